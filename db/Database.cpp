@@ -1,0 +1,401 @@
+#include "db/Database.h"
+
+#include "db/DbError.h"
+#include "db/Schema.h"
+#include "db/TextFold.h"
+#include "db/Values.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QUuid>
+
+#include <sqlite3.h>
+
+namespace {
+
+QString engineError(sqlite3 *h)
+{
+    return QString::fromUtf8(sqlite3_errmsg(h));
+}
+
+void likeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return; // NULL: a row whose column is null is never listed
+    const char *pattern = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const int patternLen = sqlite3_value_bytes(argv[0]);
+    const char *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+    const int textLen = sqlite3_value_bytes(argv[1]);
+    char32_t escape = 0;
+    if (argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL) {
+        const QString e = QString::fromUtf8(
+            reinterpret_cast<const char *>(sqlite3_value_text(argv[2])));
+        if (e.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = e.at(0).unicode();
+    }
+    sqlite3_result_int(ctx, TextFold::like(pattern, patternLen, text, textLen, escape) ? 1 : 0);
+}
+
+void brDateFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return;
+    const QString iso =
+        QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])));
+    const QByteArray br = Values::brFromIso(iso).toUtf8();
+    sqlite3_result_text(ctx, br.constData(), int(br.size()), SQLITE_TRANSIENT);
+}
+
+void numTextFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL)
+        return;
+    QByteArray text;
+    if (type == SQLITE_INTEGER)
+        text = QByteArray::number(sqlite3_value_int64(argv[0]));
+    else if (type == SQLITE_FLOAT)
+        text = Values::formatNumber(sqlite3_value_double(argv[0])).toUtf8();
+    else
+        text = QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])));
+    sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+// vodiri_prefix(value, prefix): does value begin with prefix, ignoring case and accents.
+void prefixFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    const char *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const int textLen = sqlite3_value_bytes(argv[0]);
+    const char *prefix = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+    const int prefixLen = sqlite3_value_bytes(argv[1]);
+    sqlite3_result_int(ctx, TextFold::startsWith(text, textLen, prefix, prefixLen) ? 1 : 0);
+}
+
+int collate(void *, int aLen, const void *a, int bLen, const void *b)
+{
+    return TextFold::compare(static_cast<const char *>(a), aLen, static_cast<const char *>(b),
+                             bLen);
+}
+
+} // namespace
+
+QString Database::defaultPath()
+{
+    return QDir::current().absoluteFilePath(fileName());
+}
+
+Database::Database()
+    : m_connectionName(QStringLiteral("vodiri-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
+
+Database::~Database()
+{
+    close();
+}
+
+void Database::checkFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2")
+                          .arg(path, file.errorString()));
+    const QByteArray header = file.read(16);
+    file.close();
+    // An empty or foreign file would be taken by the engine as a new database and
+    // written over; it is refused before the engine sees it.
+    if (header != QByteArray("SQLite format 3\0", 16))
+        throw DbError(QStringLiteral("O arquivo \"%1\" não é um banco de dados do VODIri "
+                                     "(file is not a database).")
+                          .arg(path));
+
+    sqlite3 *h = nullptr;
+    const QByteArray p = path.toUtf8();
+    int rc = sqlite3_open_v2(p.constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    QString problem;
+    if (rc != SQLITE_OK) {
+        problem = h ? engineError(h) : QStringLiteral("out of memory");
+    } else {
+        sqlite3_busy_timeout(h, 5000);
+        for (const TableInfo &t : Schema::tables()) {
+            sqlite3_stmt *st = nullptr;
+            const QByteArray sql = QStringLiteral("PRAGMA table_info(%1)").arg(t.name).toUtf8();
+            if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+                problem = engineError(h);
+                break;
+            }
+            QStringList names;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                names << QString::fromUtf8(reinterpret_cast<const char *>(
+                             sqlite3_column_text(st, 1)));
+            if (rc != SQLITE_DONE)
+                problem = engineError(h);
+            sqlite3_finalize(st);
+            if (!problem.isEmpty())
+                break;
+            QStringList expected;
+            for (const ColumnInfo &c : t.columns)
+                expected << c.name;
+            if (names.isEmpty()) {
+                problem = QStringLiteral("a tabela %1 não existe").arg(t.name);
+                break;
+            }
+            if (QStringList(names).join(',').toUpper() != expected.join(',')) {
+                problem = QStringLiteral("a tabela %1 não tem as colunas esperadas").arg(t.name);
+                break;
+            }
+        }
+        if (problem.isEmpty()) {
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare_v2(h, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) > Schema::version)
+                problem = QStringLiteral("o arquivo foi gravado por uma versão mais nova do VODIri");
+            sqlite3_finalize(st);
+        }
+    }
+    sqlite3_close(h);
+    if (!problem.isEmpty())
+        throw DbError(QStringLiteral("O arquivo \"%1\" não é um banco de dados do VODIri: %2.")
+                          .arg(path, problem));
+}
+
+void Database::open(const QString &path)
+{
+    close();
+    if (!QFileInfo::exists(path))
+        throw DbError(QStringLiteral("O arquivo \"%1\" não foi encontrado na pasta \"%2\".")
+                          .arg(QFileInfo(path).fileName(),
+                               QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+    checkFile(path);
+    m_path = path;
+    attach();
+}
+
+void Database::create(const QString &path)
+{
+    close();
+    if (QFileInfo::exists(path))
+        throw DbError(QStringLiteral("O arquivo \"%1\" já existe e não será substituído.")
+                          .arg(path));
+    m_path = path;
+    attach();
+    try {
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+        for (const QString &sql : Schema::createStatements())
+            exec(sql);
+        exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        close();
+        QFile::remove(path);
+        throw;
+    }
+}
+
+void Database::attach()
+{
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    m_db.setDatabaseName(m_path);
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!m_db.open()) {
+        const QString text = m_db.lastError().text();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+        throw DbError(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2")
+                          .arg(m_path, text));
+    }
+    const QVariant v = m_db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        throw DbError(QStringLiteral("O driver QSQLITE não oferece o acesso ao SQLite."));
+    m_handle = *static_cast<sqlite3 *const *>(v.data());
+    sqlite3_busy_timeout(m_handle, 10000);
+    registerFunctions();
+    // Each commit reaches the disk before the program goes on.
+    exec(QStringLiteral("PRAGMA synchronous = FULL"));
+}
+
+void Database::registerFunctions()
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function(m_handle, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr);
+    sqlite3_create_function(m_handle, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr);
+    sqlite3_create_function(m_handle, "vodiri_brdate", 1, flags, nullptr, brDateFunction, nullptr,
+                            nullptr);
+    sqlite3_create_function(m_handle, "vodiri_numtext", 1, flags, nullptr, numTextFunction,
+                            nullptr, nullptr);
+    sqlite3_create_function(m_handle, "vodiri_prefix", 2, flags, nullptr, prefixFunction, nullptr,
+                            nullptr);
+    sqlite3_create_collation(m_handle, "VODIRI", SQLITE_UTF8, nullptr, collate);
+}
+
+void Database::close()
+{
+    if (!m_db.isValid())
+        return;
+    m_handle = nullptr;
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void Database::exec(const QString &sql)
+{
+    if (!m_handle)
+        throw DbError(QStringLiteral("O banco de dados não está aberto."));
+    char *err = nullptr;
+    const QByteArray s = sql.toUtf8();
+    if (sqlite3_exec(m_handle, s.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString text = err ? QString::fromUtf8(err) : lastError();
+        sqlite3_free(err);
+        throw DbError(text);
+    }
+}
+
+QVector<QVector<QVariant>> Database::select(const QString &sql, const QVector<QVariant> &params)
+{
+    SqlStatement st(*this, sql);
+    st.bindAll(params);
+    QVector<QVector<QVariant>> rows;
+    while (st.step()) {
+        QVector<QVariant> row;
+        for (int c = 0; c < st.columnCount(); ++c)
+            row.append(st.value(c));
+        rows.append(row);
+    }
+    return rows;
+}
+
+void Database::beginImmediate()
+{
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void Database::commit()
+{
+    exec(QStringLiteral("COMMIT"));
+}
+
+void Database::rollback()
+{
+    if (m_handle && !sqlite3_get_autocommit(m_handle))
+        sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+QString Database::lastError() const
+{
+    return m_handle ? engineError(m_handle) : QString();
+}
+
+SqlStatement::SqlStatement(const Database &db, const QString &sql) : m_db(db)
+{
+    if (!db.handle())
+        throw DbError(QStringLiteral("O banco de dados não está aberto."));
+    const QByteArray s = sql.toUtf8();
+    if (sqlite3_prepare_v2(db.handle(), s.constData(), int(s.size()), &m_stmt, nullptr) !=
+        SQLITE_OK) {
+        const QString text = db.lastError();
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throw DbError(text);
+    }
+    if (!m_stmt)
+        throw DbError(QStringLiteral("Comando vazio."));
+}
+
+SqlStatement::~SqlStatement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+void SqlStatement::bind(int index, const QVariant &value)
+{
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+            break;
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text(m_stmt, index, text.constData(), int(text.size()),
+                                   SQLITE_TRANSIENT);
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw DbError(m_db.lastError());
+}
+
+void SqlStatement::bindAll(const QVector<QVariant> &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        bind(i + 1, values[i]);
+}
+
+bool SqlStatement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const QString text = m_db.lastError();
+    sqlite3_reset(m_stmt);
+    throw DbError(text);
+}
+
+void SqlStatement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+int SqlStatement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+QVariant SqlStatement::value(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(m_stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, column));
+    case SQLITE_NULL:
+        return QVariant();
+    default:
+        return QVariant(QString::fromUtf8(
+            reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column)),
+            sqlite3_column_bytes(m_stmt, column)));
+    }
+}
+
+qint64 SqlStatement::int64(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+int SqlStatement::changes() const
+{
+    return sqlite3_changes(m_db.handle());
+}

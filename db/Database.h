@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The connection to the data file. Opened once; every dataset and statement of the
+// program works through it. The file is plain SQLite: the functions and the
+// collation that the program's comparisons need are registered on the connection,
+// never stored in the file, so any SQLite tool opens it.
+class Database
+{
+public:
+    static QString fileName() { return QStringLiteral("VODIri2.mdb"); }
+    // The data file of the current working directory.
+    static QString defaultPath();
+
+    Database();
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens an existing data file. Refuses, without writing to it, a file that is
+    // not a SQLite database or lacks the program's tables (DbError with the reason).
+    void open(const QString &path);
+    // Creates a new, empty data file; refuses to touch an existing one.
+    void create(const QString &path);
+    void close();
+    bool isOpen() const { return m_handle != nullptr; }
+    const QString &path() const { return m_path; }
+
+    sqlite3 *handle() const { return m_handle; }
+
+    // Runs a statement without parameters (schema, pragmas, transactions).
+    void exec(const QString &sql);
+    // Runs a statement and returns its rows (small results only).
+    QVector<QVector<QVariant>> select(const QString &sql, const QVector<QVariant> &params = {});
+
+    // A write that first reads (check, then update) starts with BEGIN IMMEDIATE so
+    // that a second copy of the program waits for the lock instead of failing
+    // half-way with "database is locked".
+    void beginImmediate();
+    void commit();
+    void rollback();
+
+    QString lastError() const;
+
+private:
+    void attach();
+    static void checkFile(const QString &path);
+    void registerFunctions();
+
+    QSqlDatabase m_db;
+    QString m_connectionName;
+    QString m_path;
+    sqlite3 *m_handle = nullptr;
+};
+
+// A prepared statement on the connection's handle, reset when it goes out of scope
+// so that no read lock outlives its use.
+class SqlStatement
+{
+public:
+    SqlStatement(const Database &db, const QString &sql);
+    ~SqlStatement();
+    SqlStatement(const SqlStatement &) = delete;
+    SqlStatement &operator=(const SqlStatement &) = delete;
+
+    void bind(int index, const QVariant &value); // 1-based
+    void bindAll(const QVector<QVariant> &values);
+    // Next row; false at the end. Throws DbError on failure.
+    bool step();
+    void reset();
+    int columnCount() const;
+    QVariant value(int column) const;
+    qint64 int64(int column) const;
+    int changes() const;
+
+    sqlite3_stmt *raw() const { return m_stmt; }
+
+private:
+    const Database &m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+};

@@ -1,0 +1,509 @@
+#include "db/Dataset.h"
+
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/TextFold.h"
+#include "db/Values.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int blockRows = 64;        // rows read per trip to the engine
+constexpr int cacheLimit = 16384;    // rows kept per table before the cache starts over
+} // namespace
+
+Dataset::Dataset(Database &db, QObject *parent) : QObject(parent), m_db(db) {}
+
+int Dataset::recordCount() const
+{
+    if (m_state == DatasetState::Inactive)
+        return 0;
+    if (m_storage == Storage::Values)
+        return int(m_values.size());
+    return m_tables.isEmpty() ? 0 : int(m_rowIds.size() / size_t(m_tables.size()));
+}
+
+void Dataset::setSnapshot(const QVector<ColumnInfo> &columns,
+                          const QVector<const TableInfo *> &tables,
+                          const QVector<int> &columnTable, std::vector<qint64> rowIds,
+                          QVector<QVector<QVariant>> values, Storage storage, int current)
+{
+    m_columns = columns;
+    m_tables = tables;
+    m_columnTable = columnTable;
+    m_columnOffset.clear();
+    if (storage == Storage::RowIds) {
+        QVector<int> seen(tables.size(), 0);
+        for (int t : columnTable)
+            m_columnOffset.append(seen[t]++);
+    }
+    m_storage = storage;
+    m_rowIds = std::move(rowIds);
+    m_values = std::move(values);
+    m_cache = QVector<QHash<qint64, QVector<QVariant>>>(tables.size());
+    m_state = DatasetState::Browse;
+    const int count = recordCount();
+    m_current = count == 0 ? -1 : std::clamp(current, 0, count - 1);
+    m_bof = true;
+    m_eof = count == 0;
+    emit rowsReset();
+    emit currentChanged();
+    emit stateChanged();
+}
+
+void Dataset::clearSnapshot()
+{
+    m_rowIds.clear();
+    m_values.clear();
+    m_cache.clear();
+    m_buffer.clear();
+    m_modified.clear();
+    m_current = -1;
+    m_bof = m_eof = true;
+    m_state = DatasetState::Inactive;
+    emit rowsReset();
+    emit currentChanged();
+    emit stateChanged();
+}
+
+void Dataset::clearCache()
+{
+    for (auto &c : m_cache)
+        c.clear();
+}
+
+void Dataset::setState(DatasetState state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged();
+}
+
+void Dataset::setCurrent(int row)
+{
+    m_current = row;
+    emit currentChanged();
+}
+
+qint64 Dataset::rowId(int row, int table) const
+{
+    return m_rowIds[size_t(row) * size_t(m_tables.size()) + size_t(table)];
+}
+
+void Dataset::storeCachedRow(int table, qint64 id, const QVector<QVariant> &values)
+{
+    if (table < m_cache.size())
+        m_cache[table].insert(id, values);
+}
+
+void Dataset::fetchBlock(int table, int row) const
+{
+    auto &cache = m_cache[table];
+    if (cache.size() > cacheLimit)
+        cache.clear();
+    const int count = recordCount();
+    QStringList ids;
+    for (int r = row; r < count && r < row + blockRows; ++r) {
+        const qint64 id = rowId(r, table);
+        if (!cache.contains(id))
+            ids << QString::number(id);
+    }
+    if (ids.isEmpty())
+        return;
+    const TableInfo *t = m_tables[table];
+    SqlStatement st(m_db, QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid IN (%2)")
+                              .arg(t->name, ids.join(QLatin1Char(','))));
+    while (st.step()) {
+        QVector<QVariant> values;
+        values.reserve(t->columns.size());
+        for (int c = 0; c < t->columns.size(); ++c)
+            values.append(st.value(c + 1));
+        cache.insert(st.int64(0), values);
+    }
+    // A row removed meanwhile by another program reads as empty.
+    for (const QString &id : ids)
+        if (!cache.contains(id.toLongLong()))
+            cache.insert(id.toLongLong(), QVector<QVariant>());
+}
+
+QVector<QVariant> Dataset::rowValues(int row) const
+{
+    if (row < 0 || row >= recordCount())
+        return QVector<QVariant>(m_columns.size());
+    if (m_storage == Storage::Values)
+        return m_values[row];
+    QVector<QVariant> out(m_columns.size());
+    for (int t = 0; t < m_tables.size(); ++t) {
+        const qint64 id = rowId(row, t);
+        if (!m_cache[t].contains(id))
+            fetchBlock(t, row);
+        const QVector<QVariant> part = m_cache[t].value(id);
+        for (int c = 0; c < m_columns.size(); ++c)
+            if (m_columnTable[c] == t && m_columnOffset[c] < part.size())
+                out[c] = part[m_columnOffset[c]];
+    }
+    return out;
+}
+
+QVariant Dataset::cellValue(int row, int column) const
+{
+    if (column < 0 || column >= m_columns.size())
+        return QVariant();
+    if (m_storage == Storage::Values)
+        return (row >= 0 && row < m_values.size()) ? m_values[row].value(column) : QVariant();
+    if (row < 0 || row >= recordCount())
+        return QVariant();
+    const int t = m_columnTable[column];
+    const qint64 id = rowId(row, t);
+    if (!m_cache[t].contains(id))
+        fetchBlock(t, row);
+    return m_cache[t].value(id).value(m_columnOffset[column]);
+}
+
+QString Dataset::cellText(int row, int column) const
+{
+    if (row == m_current && m_state == DatasetState::Edit)
+        return fieldText(column);
+    if (column < 0 || column >= m_columns.size())
+        return QString();
+    return displayText(cellValue(row, column), m_columns[column].kind);
+}
+
+int Dataset::fieldIndex(const QString &name) const
+{
+    const QString trimmed = name.trimmed();
+    const int dot = int(trimmed.indexOf(QLatin1Char('.')));
+    const QString tableName = dot > 0 ? trimmed.left(dot) : QString();
+    const QString columnName = dot > 0 ? trimmed.mid(dot + 1) : trimmed;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (m_columns[c].name.compare(columnName, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!tableName.isEmpty() && m_storage == Storage::RowIds &&
+            m_tables[m_columnTable[c]]->name.compare(tableName, Qt::CaseInsensitive) != 0)
+            continue;
+        return c;
+    }
+    return -1;
+}
+
+int Dataset::requireField(const QString &name) const
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        throw DbError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), name));
+    return index;
+}
+
+QString Dataset::fieldText(int column) const
+{
+    if (column < 0 || column >= m_columns.size())
+        return QString();
+    if (isEditing())
+        return m_buffer.value(column);
+    if (m_current < 0)
+        return QString();
+    return displayText(cellValue(m_current, column), m_columns[column].kind);
+}
+
+QString Dataset::fieldText(const QString &name) const
+{
+    return fieldText(requireField(name));
+}
+
+bool Dataset::fieldIsNull(int column) const
+{
+    if (isEditing())
+        return m_buffer.value(column).isEmpty();
+    return m_current < 0 || cellValue(m_current, column).isNull();
+}
+
+bool Dataset::fieldIsNull(const QString &name) const
+{
+    return fieldIsNull(requireField(name));
+}
+
+QVariant Dataset::fieldValue(int column) const
+{
+    if (isEditing())
+        return storageValue(m_buffer.value(column), m_columns[column]);
+    return m_current < 0 ? QVariant() : cellValue(m_current, column);
+}
+
+bool Dataset::isModified(int column) const
+{
+    return isEditing() && m_modified.value(column);
+}
+
+void Dataset::setFieldText(int column, const QString &text)
+{
+    if (!isEditing())
+        throw DbError(QStringLiteral("Dataset not in edit or insert mode"));
+    if (column < 0 || column >= m_columns.size())
+        throw DbError(QStringLiteral("Field index out of range"));
+    if (m_buffer[column] == text && m_modified[column])
+        return;
+    m_buffer[column] = text;
+    m_modified[column] = true;
+    emit fieldChanged(column);
+}
+
+void Dataset::setFieldText(const QString &name, const QString &text)
+{
+    setFieldText(requireField(name), text);
+}
+
+void Dataset::beginEditBuffer(bool empty)
+{
+    m_buffer = QVector<QString>(m_columns.size());
+    m_modified = QVector<bool>(m_columns.size(), false);
+    m_original.clear();
+    if (!empty) {
+        m_original = rowValues(m_current);
+        for (int c = 0; c < m_columns.size(); ++c)
+            m_buffer[c] = displayText(m_original.value(c), m_columns[c].kind);
+    }
+}
+
+void Dataset::checkBrowseMode()
+{
+    if (isEditing())
+        post();
+}
+
+void Dataset::insert()
+{
+    if (!canModify())
+        throw DbError(QStringLiteral("Cannot modify a read-only dataset"));
+    checkBrowseMode();
+    m_beforeInsert = m_current;
+    beginEditBuffer(true);
+    setState(DatasetState::Insert);
+    emit currentChanged();
+}
+
+void Dataset::edit()
+{
+    if (!canModify())
+        throw DbError(QStringLiteral("Cannot modify a read-only dataset"));
+    if (isEditing())
+        return;
+    // An empty table has no record to edit: editing starts the first one.
+    if (recordCount() == 0) {
+        insert();
+        return;
+    }
+    beginEditBuffer(false);
+    setState(DatasetState::Edit);
+}
+
+void Dataset::post()
+{
+    if (!isEditing())
+        return;
+    // Every field is converted before anything is written, so a bad value leaves
+    // the file untouched and the record in edit state with the user's text.
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_modified[c])
+            storageValue(m_buffer[c], m_columns[c]);
+    postRecord();
+}
+
+void Dataset::postRecord()
+{
+    throw DbError(QStringLiteral("Cannot modify a read-only dataset"));
+}
+
+void Dataset::cancel()
+{
+    if (!isEditing())
+        return;
+    const bool wasInsert = m_state == DatasetState::Insert;
+    m_buffer.clear();
+    m_modified.clear();
+    m_original.clear();
+    setState(DatasetState::Browse);
+    if (wasInsert)
+        m_current = std::min(m_beforeInsert, recordCount() - 1);
+    emit currentChanged();
+}
+
+void Dataset::remove()
+{
+    if (!canModify())
+        throw DbError(QStringLiteral("Cannot modify a read-only dataset"));
+    if (m_state == DatasetState::Insert) {
+        cancel();
+        return;
+    }
+    if (m_state == DatasetState::Edit)
+        cancel();
+    if (m_current < 0)
+        throw DbError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    deleteRecord();
+}
+
+void Dataset::deleteRecord()
+{
+    throw DbError(QStringLiteral("Cannot modify a read-only dataset"));
+}
+
+void Dataset::first()
+{
+    checkBrowseMode();
+    m_bof = true;
+    m_eof = recordCount() == 0;
+    setCurrent(recordCount() > 0 ? 0 : -1);
+}
+
+void Dataset::last()
+{
+    checkBrowseMode();
+    m_eof = true;
+    m_bof = recordCount() == 0;
+    setCurrent(recordCount() - 1);
+}
+
+void Dataset::next()
+{
+    checkBrowseMode();
+    if (m_current + 1 < recordCount()) {
+        m_bof = false;
+        m_eof = false;
+        setCurrent(m_current + 1);
+    } else {
+        m_eof = true;
+    }
+}
+
+void Dataset::prior()
+{
+    checkBrowseMode();
+    if (m_current > 0) {
+        m_bof = false;
+        m_eof = false;
+        setCurrent(m_current - 1);
+    } else {
+        m_bof = true;
+    }
+}
+
+void Dataset::moveTo(int row)
+{
+    if (row < 0 || row >= recordCount())
+        return;
+    if (row == m_current && !isEditing())
+        return;
+    checkBrowseMode();
+    m_bof = m_eof = false;
+    if (row != m_current)
+        setCurrent(row);
+}
+
+bool Dataset::locate(const QString &keyFields, const QStringList &values, LocateOptions options)
+{
+    checkBrowseMode();
+    QVector<int> columns;
+    for (const QString &name : keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (name.trimmed().isEmpty())
+            continue;
+        columns.append(requireField(name));
+    }
+    if (columns.isEmpty() || columns.size() != values.size())
+        throw DbError(QStringLiteral("Locate: %1 campos e %2 valores")
+                          .arg(columns.size())
+                          .arg(values.size()));
+    if (recordCount() == 0)
+        return false;
+    int row = -1;
+    if (!locateRow(columns, values, options, row) || row < 0)
+        return false;
+    m_bof = m_eof = false;
+    setCurrent(row);
+    return true;
+}
+
+bool Dataset::locateRow(const QVector<int> &columns, const QStringList &values,
+                        LocateOptions options, int &row)
+{
+    const bool partial = options.testFlag(LocateOption::PartialKey);
+    const bool folded = options.testFlag(LocateOption::CaseInsensitive);
+    const int count = recordCount();
+    for (int r = 0; r < count; ++r) {
+        bool all = true;
+        for (int k = 0; k < columns.size() && all; ++k) {
+            const QString cell = displayText(cellValue(r, columns[k]), m_columns[columns[k]].kind);
+            const QString &wanted = values[k];
+            if (wanted.isEmpty()) {
+                all = cell.isEmpty();
+            } else if (partial) {
+                all = folded ? TextFold::folded(cell).startsWith(TextFold::folded(wanted))
+                             : cell.startsWith(wanted);
+            } else {
+                all = folded ? TextFold::compare(cell, wanted) == 0 : cell == wanted;
+            }
+        }
+        if (all) {
+            row = r;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString Dataset::displayText(const QVariant &value, ColumnKind kind)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    switch (kind) {
+    case ColumnKind::Date:
+        return Values::brFromIso(value.toString());
+    case ColumnKind::Amount:
+    case ColumnKind::Percent:
+        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong)
+            return Values::formatNumber(value.toDouble());
+        return value.toString();
+    case ColumnKind::Integer:
+        if (value.typeId() == QMetaType::Double)
+            return Values::formatNumber(value.toDouble());
+        return value.toString();
+    case ColumnKind::Text:
+        break;
+    }
+    if (value.typeId() == QMetaType::Double)
+        return Values::formatNumber(value.toDouble());
+    return value.toString();
+}
+
+QVariant Dataset::storageValue(const QString &text, const ColumnInfo &column)
+{
+    if (column.kind == ColumnKind::Text)
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    if (text.trimmed().isEmpty())
+        return QVariant();
+    switch (column.kind) {
+    case ColumnKind::Date:
+        if (const auto d = Values::parseDate(text))
+            return Values::isoFromDate(*d);
+        throw DbError(QStringLiteral("Valor inválido no campo \"%1\": \"%2\" não é uma data "
+                                     "válida. Utilize DD/MM/AAAA.")
+                          .arg(column.caption, text));
+    case ColumnKind::Amount:
+    case ColumnKind::Percent:
+        if (const auto v = Values::parseNumber(text))
+            return *v;
+        throw DbError(QStringLiteral("Valor inválido no campo \"%1\": \"%2\" não é um número "
+                                     "válido. Utilize a vírgula para os decimais, sem pontos "
+                                     "de milhar.")
+                          .arg(column.caption, text));
+    case ColumnKind::Integer:
+        if (const auto v = Values::parseInteger(text))
+            return *v;
+        throw DbError(QStringLiteral("Valor inválido no campo \"%1\": \"%2\" não é um número "
+                                     "inteiro.")
+                          .arg(column.caption, text));
+    case ColumnKind::Text:
+        break;
+    }
+    return text;
+}

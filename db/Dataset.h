@@ -1,0 +1,150 @@
+#pragma once
+
+#include "db/Schema.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <vector>
+
+class Database;
+
+enum class DatasetState { Inactive, Browse, Edit, Insert };
+
+enum class LocateOption { None = 0, CaseInsensitive = 1, PartialKey = 2 };
+Q_DECLARE_FLAGS(LocateOptions, LocateOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(LocateOptions)
+
+// A record-oriented view of rows with a current record and a state, in the manner
+// of the datasets of classic desktop database toolkits. The rows are a snapshot
+// taken when the dataset was opened or refreshed. Rows of SELECT * statements are
+// kept as row identities and their contents read on demand, a block at a time, so
+// a ten-year file opens at once and stays small in memory.
+class Dataset : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Dataset(Database &db, QObject *parent = nullptr);
+
+    Database &database() const { return m_db; }
+
+    bool isActive() const { return m_state != DatasetState::Inactive; }
+    DatasetState state() const { return m_state; }
+    bool isEditing() const
+    {
+        return m_state == DatasetState::Edit || m_state == DatasetState::Insert;
+    }
+    // Table datasets take insert/edit/post/delete; query results are read-only.
+    virtual bool canModify() const { return false; }
+
+    // Records
+    int recordCount() const;
+    bool isEmpty() const { return recordCount() == 0; }
+    int recNo() const { return m_current; } // current row, -1 when there is none
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    // Moving while editing posts the pending changes first.
+    void first();
+    void prior();
+    void next();
+    void last();
+    void moveTo(int row);
+
+    // Fields of the current record (with the pending changes while editing)
+    int fieldCount() const { return int(m_columns.size()); }
+    const ColumnInfo &column(int index) const { return m_columns[index]; }
+    const QVector<ColumnInfo> &columns() const { return m_columns; }
+    int fieldIndex(const QString &name) const; // -1 when unknown; "TABLE.COLUMN" accepted
+    int requireField(const QString &name) const; // DbError when unknown
+    QString fieldText(int column) const;
+    QString fieldText(const QString &name) const;
+    bool fieldIsNull(int column) const;
+    bool fieldIsNull(const QString &name) const;
+    QVariant fieldValue(int column) const; // stored value, null when empty
+    // Text of any row, for grids; the current row shows its pending changes.
+    QString cellText(int row, int column) const;
+    QVariant cellValue(int row, int column) const;
+
+    // Writes a field of the current record as text; checked on post.
+    void setFieldText(int column, const QString &text);
+    void setFieldText(const QString &name, const QString &text);
+    bool isModified(int column) const;
+
+    virtual void insert();
+    virtual void edit();
+    virtual void post();
+    virtual void cancel();
+    virtual void remove();
+    virtual void refresh() = 0;
+
+    // Makes the first matching record current and says whether there was one;
+    // otherwise nothing moves. Key fields are separated by ";" ("NUMCON;DATMOV").
+    bool locate(const QString &keyFields, const QStringList &values, LocateOptions options);
+
+    // Posts a pending edit or insert, as every move does first.
+    void checkBrowseMode();
+
+    // Display and storage form of a value of a column.
+    static QString displayText(const QVariant &value, ColumnKind kind);
+    // Converts the user's text for storage; DbError naming the field when it does
+    // not convert. An empty text is stored as null.
+    static QVariant storageValue(const QString &text, const ColumnInfo &column);
+
+signals:
+    void rowsReset();              // the set of rows changed (open, close, refresh, insert, delete)
+    void currentChanged();         // another record became current or its values were replaced
+    void fieldChanged(int column); // one field of the current record changed
+    void stateChanged();
+
+protected:
+    enum class Storage { RowIds, Values };
+
+    // Installs a new snapshot. `tables` are the tables whose rowids make up a row
+    // (RowIds); otherwise `values` holds the rows themselves.
+    void setSnapshot(const QVector<ColumnInfo> &columns, const QVector<const TableInfo *> &tables,
+                     const QVector<int> &columnTable, std::vector<qint64> rowIds,
+                     QVector<QVector<QVariant>> values, Storage storage, int current);
+    void clearSnapshot();
+    void setState(DatasetState state);
+    void setCurrent(int row);
+    void clearCache();
+
+    QVector<QVariant> rowValues(int row) const;
+    qint64 rowId(int row, int table = 0) const;
+    int tableCount() const { return int(m_tables.size()); }
+    std::vector<qint64> &rowIds() { return m_rowIds; }
+    void storeCachedRow(int table, qint64 rowId, const QVector<QVariant> &values);
+
+    virtual bool locateRow(const QVector<int> &columns, const QStringList &values,
+                           LocateOptions options, int &row);
+    virtual void postRecord();
+    virtual void deleteRecord();
+
+    // The edit buffer.
+    QVector<QString> m_buffer;
+    QVector<bool> m_modified;
+    QVector<QVariant> m_original;
+
+private:
+    void fetchBlock(int table, int row) const;
+    void beginEditBuffer(bool empty);
+
+    Database &m_db;
+    DatasetState m_state = DatasetState::Inactive;
+    QVector<ColumnInfo> m_columns;
+    QVector<const TableInfo *> m_tables;
+    QVector<int> m_columnTable;  // table of each column (RowIds)
+    QVector<int> m_columnOffset; // column's position within its table (RowIds)
+    Storage m_storage = Storage::Values;
+    std::vector<qint64> m_rowIds; // row-major, one per table
+    QVector<QVector<QVariant>> m_values;
+    mutable QVector<QHash<qint64, QVector<QVariant>>> m_cache;
+    int m_current = -1;
+    int m_beforeInsert = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+};

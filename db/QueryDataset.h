@@ -1,0 +1,53 @@
+#pragma once
+
+#include "db/Dataset.h"
+#include "db/SqlTranslator.h"
+
+// A statement with named parameters. Opened, it keeps a read-only snapshot of its
+// result rows; executed, it runs without rows (insert, update, delete).
+class QueryDataset : public Dataset
+{
+    Q_OBJECT
+public:
+    explicit QueryDataset(Database &db, QObject *parent = nullptr);
+
+    // Replacing the statement closes the query and forgets the parameters.
+    void setSql(const QString &sql);
+    const QString &sql() const { return m_sql; }
+
+    int paramCount() const { return int(m_params.size()); }
+    QString paramName(int index) const;
+    // Parameters by position (zero-based, in order of first appearance) or by name
+    // (case-blind, with or without the colon). A text meets the kind of the column
+    // it is compared with or stored in: a date as DD/MM/AAAA, a number with comma.
+    void setParamText(int index, const QString &text);
+    void setParamText(const QString &name, const QString &text);
+    // A typed value (double, qint64, QDate, or null) bound as it is.
+    void setParamValue(const QString &name, const QVariant &value);
+    QVariant paramValue(const QString &name) const;
+
+    void open();
+    void close();
+    void refresh() override;
+    // Runs the statement without result rows; returns the number of rows changed.
+    int execSql();
+
+private:
+    struct Param
+    {
+        QString name;
+        ColumnKind kind = ColumnKind::Text;
+        QVariant value;
+        bool typed = false; // set by setParamValue: bound without conversion
+        bool assigned = false;
+    };
+
+    int paramIndex(const QString &name) const;
+    const TranslatedSql &translated();
+    QVector<QVariant> boundValues();
+
+    QString m_sql;
+    bool m_translatedValid = false;
+    TranslatedSql m_translated;
+    QVector<Param> m_params;
+};

@@ -1,0 +1,221 @@
+#include "db/Schema.h"
+
+int TableInfo::indexOf(const QString &column) const
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+namespace Schema {
+
+namespace {
+
+using K = ColumnKind;
+
+QVector<ColumnInfo> titleColumns(bool payable)
+{
+    QVector<ColumnInfo> c = {
+        {"NUMTIT", K::Text, "Título"},
+        {"CNPCPF", K::Text, "CNPJCPF"},
+        {"DATEMI", K::Date, "Data da Emissão"},
+        {"VLRTIT", K::Amount, "Valor do Título"},
+        {"DATVEN", K::Date, "Data do Vencimento"},
+        {"DATPRO", K::Date, "Vencimento Prorrogado"},
+        {"JURDIA", K::Amount, "Valor Juros Dia"},
+        {"VLRJUR", K::Amount, "Valor do Juros"},
+        {"VLRMUL", K::Amount, "Valor da Multa"},
+        {"VLRABT", K::Amount, "Valor de Abatimentos"},
+        {"OBSTIT", K::Text, "Observações"},
+        {"TIPTIT", K::Text, "Tipo"},
+        {"SITTIT", K::Text, "Situação"},
+    };
+    if (payable)
+        c.append({"CLAGAS", K::Text, "Classificação do Gasto"});
+    c.append({
+        {"DATBAI", K::Date, "Data da Baixa"},
+        {payable ? "VLRPAG" : "VLRREC", K::Amount, "Valor Baixado"},
+        {"NUMCON", K::Text, "Conta"},
+        {"DOCLAN", K::Text, "Documento"},
+        {"DATMOV", K::Date, "Data da NF Origem"},
+        {"DTNEMI", K::Date, "Data de Emissão da NF"},
+        {"NUMNFE", K::Integer, "NF de Origem"},
+        {"NUMPAR", K::Integer, "Parcera Correspondente da NF Origem"},
+    });
+    return c;
+}
+
+QVector<TableInfo> buildTables()
+{
+    return {
+        {"EMP001",
+         {
+             {"CNPCPF", K::Text, "CNPJCPF"},
+             {"NOMEMP", K::Text, "Nome da Empresa"},
+             {"TIPEMP", K::Text, "Tipo"},
+             {"ENDEMP", K::Text, "Endereço"},
+             {"NUMEND", K::Text, "NR"},
+             {"CEPLOC", K::Text, "CEP"},
+             {"BAIEND", K::Text, "Bairro"},
+             {"CIDEND", K::Text, "Cidade"},
+             {"SIGUFS", K::Text, "UF"},
+             {"EMAEMP", K::Text, "E-mail da Empresa"},
+             {"FONEMP", K::Text, "Fone"},
+             {"JURMES", K::Percent, "Juros Mês"},
+             {"MULEMP", K::Percent, "Multa"},
+             {"USUSIS", K::Text, "Usuário do Sistema"},
+             {"SENUSU", K::Text, "Senha de Acesso"},
+         }},
+        {"PES085",
+         {
+             {"TIPEMP", K::Text, "Tipo"},
+             {"CNPCPF", K::Text, "CNPJCPF"},
+             {"NOMEMP", K::Text, "Nome da Empresa"},
+             {"CEPLOC", K::Text, "CEP"},
+             {"ENDEMP", K::Text, "Endereço"},
+             {"NUMEND", K::Text, "NR"},
+             {"BAIEND", K::Text, "Bairro"},
+             {"CIDEND", K::Text, "Cidade"},
+             {"SIGUFS", K::Text, "UF"},
+             {"EMAEMP", K::Text, "E-mail da Empresa"},
+             {"FONEMP", K::Text, "Fone"},
+             {"JURMES", K::Percent, "Juros Mês"},
+             {"MULEMP", K::Percent, "Multa"},
+             {"PESCT1", K::Text, "Contato 1"},
+             {"FONCT1", K::Text, "Fone Contato 1"},
+             {"EMACT1", K::Text, "E-mail Contato 1"},
+             {"PESCT2", K::Text, "Contato 2"},
+             {"FONCT2", K::Text, "Fone Contato 2"},
+             {"EMACT2", K::Text, "E-mail Contato 2"},
+         }},
+        {"CRE200", titleColumns(false)},
+        {"CAP100", titleColumns(true)},
+        {"TES300",
+         {
+             {"NUMCON", K::Text, "Conta"},
+             {"DESCON", K::Text, "Descrição"},
+             {"DATABE", K::Date, "Data de Abertura"},
+             {"SALINI", K::Amount, "Saldo Inicial"},
+             {"OBSCON", K::Text, "Observação"},
+         }},
+        {"TES310",
+         {
+             {"NUMCON", K::Text, "Conta"},
+             {"DATMOV", K::Date, "Data do Movimento"},
+             {"DOCLAN", K::Text, "Documento"},
+             {"TIPMOV", K::Text, "Tipo de Movimentação"},
+             {"CREDEB", K::Text, "Credito/Debito"},
+             {"VLRMOV", K::Amount, "Valor do Movimento"},
+             {"HISMOV", K::Text, "Hitórico"},
+             {"CONMOV", K::Text, "Conciliado"},
+             {"EMICHE", K::Text, "Emissão de Cheque"},
+         }},
+    };
+}
+
+QString storageType(ColumnKind kind)
+{
+    switch (kind) {
+    case K::Amount:
+    case K::Percent:
+        return QStringLiteral("REAL");
+    case K::Integer:
+        return QStringLiteral("INTEGER");
+    case K::Text:
+    case K::Date:
+        break;
+    }
+    return QStringLiteral("TEXT");
+}
+
+} // namespace
+
+const QVector<TableInfo> &tables()
+{
+    static const QVector<TableInfo> all = buildTables();
+    return all;
+}
+
+const TableInfo *table(const QString &name)
+{
+    for (const TableInfo &t : tables())
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+QStringList createStatements()
+{
+    QStringList out;
+    for (const TableInfo &t : tables()) {
+        QStringList cols;
+        for (const ColumnInfo &c : t.columns) {
+            QString def = c.name + QLatin1Char(' ') + storageType(c.kind);
+            // Dates are kept as ISO text so that the engine compares them in
+            // calendar order; the check keeps other text out of the column.
+            if (c.kind == K::Date)
+                def += QStringLiteral(" CHECK (%1 IS NULL OR (length(%1) = 10 AND %1 GLOB "
+                                      "'[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]'))")
+                           .arg(c.name);
+            cols << def;
+        }
+        out << QStringLiteral("CREATE TABLE %1 (%2) STRICT").arg(t.name, cols.join(", "));
+    }
+    // Keys are looked up by value (titles by number and party, movements by
+    // account); the indexes fold ASCII case like the lookups do.
+    out << "CREATE INDEX IX_PES085_CNPCPF ON PES085 (CNPCPF COLLATE NOCASE)"
+        << "CREATE INDEX IX_CRE200_NUMTIT ON CRE200 (NUMTIT COLLATE NOCASE)"
+        << "CREATE INDEX IX_CRE200_CNPCPF ON CRE200 (CNPCPF COLLATE NOCASE)"
+        << "CREATE INDEX IX_CRE200_DATVEN ON CRE200 (DATVEN)"
+        << "CREATE INDEX IX_CAP100_NUMTIT ON CAP100 (NUMTIT COLLATE NOCASE)"
+        << "CREATE INDEX IX_CAP100_CNPCPF ON CAP100 (CNPCPF COLLATE NOCASE)"
+        << "CREATE INDEX IX_CAP100_DATVEN ON CAP100 (DATVEN)"
+        << "CREATE INDEX IX_TES300_NUMCON ON TES300 (NUMCON COLLATE NOCASE)"
+        << "CREATE INDEX IX_TES310_NUMCON ON TES310 (NUMCON COLLATE NOCASE, DATMOV)"
+        << "CREATE INDEX IX_TES310_DATMOV ON TES310 (DATMOV)";
+    out << QStringLiteral("PRAGMA user_version = %1").arg(version);
+    return out;
+}
+
+QStringList companyTypes() { return {"Jurídica", "Física"}; }
+
+QStringList states()
+{
+    return {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
+            "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
+}
+
+QStringList titleTypes() { return {"Real", "Previsão"}; }
+
+QStringList receivableSituations()
+{
+    return {"Aberto", "Recebido", "Substituido", "Protestado", "Cancelado"};
+}
+
+QStringList payableSituations() { return {"Aberto", "Pago", "Protestado", "Cancelado"}; }
+
+QStringList expenseClasses()
+{
+    return {"Custo Operacional (Direto)", "Impostos", "Custos Fixos (Indiretos)",
+            "Despesas com Pessoal", "Despesas Comerciais", "Despesas Administrativas",
+            "Despesas Financeiras", "Retiradas de Sócios", "Investimentos e Aplicações"};
+}
+
+QStringList movementTypes()
+{
+    return {"Pagamento com Débito (Baixa Contas a Pagar)",
+            "Pagamento com Cheque (Baixa Contas a Pagar)",
+            "Pagamentos Diversos",
+            "Recebimento de Título (Baixa Contas a Receber)",
+            "Recebimento Diversos",
+            "Tarifas e Outros Débitos Financeiros",
+            "Transferências (Entre Contas)",
+            "Cheque Avulso"};
+}
+
+QStringList creditDebit() { return {"Crédito", "Débito"}; }
+
+QStringList yesNo() { return {"Sim", "Não"}; }
+
+} // namespace Schema

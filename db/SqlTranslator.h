@@ -1,0 +1,36 @@
+#pragma once
+
+#include "db/Schema.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// A statement as the pages write it, made ready for SQLite:
+// - named parameters (":pNUMTIT", ":Param1", case-blind) become numbered ones, and
+//   each learns the kind of the column it meets, so that a DD/MM/AAAA text compared
+//   with or stored in a date column is bound as a date, "12,5" as a number;
+// - text compared with "=" or sorted ignores case and accents (collation VODIRI),
+//   LIKE does so through the connection's own like();
+// - a date column matched with LIKE is matched through its DD/MM/AAAA text;
+// - text in double quotes that names no column is a string literal.
+// Everything this needs is registered on the connection, never stored in the file.
+struct TranslatedSql
+{
+    enum class Verb { Select, Insert, Update, Delete, Other };
+
+    QString sql;
+    Verb verb = Verb::Other;
+    QStringList paramNames;         // distinct names, in order of first appearance
+    QVector<ColumnKind> paramKinds; // same order; Text when nothing tells otherwise
+    QStringList tables;             // tables named by the statement, in order
+    // SELECT * over plain tables: the same statement selecting each table's rowid,
+    // so a result can be kept as row identities and read on demand.
+    QString rowIdSql;
+    QVector<ColumnInfo> resultColumns; // for SELECT: the columns of the result
+    QVector<QString> resultTables;     // for SELECT: table of each result column, or empty
+};
+
+namespace SqlTranslator {
+TranslatedSql translate(const QString &sql);
+}

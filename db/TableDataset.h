@@ -1,0 +1,35 @@
+#pragma once
+
+#include "db/Dataset.h"
+
+// A whole table in its stored order, for the entry pages: insert, edit, post,
+// cancel, delete and refresh. A record is written back by its rowid, and only if
+// nobody changed or removed the row since this program read it.
+class TableDataset : public Dataset
+{
+    Q_OBJECT
+public:
+    TableDataset(Database &db, const QString &tableName, QObject *parent = nullptr);
+
+    const TableInfo &table() const { return *m_table; }
+    bool canModify() const override { return isActive(); }
+
+    void open();
+    void close();
+    // Re-reads the table, staying on the same record when it still exists.
+    void refresh() override;
+
+protected:
+    bool locateRow(const QVector<int> &columns, const QStringList &values, LocateOptions options,
+                   int &row) override;
+    void postRecord() override;
+    void deleteRecord() override;
+
+private:
+    std::vector<qint64> readRowIds() const;
+    QVector<QVariant> readStoredRow(qint64 id) const;
+    void checkUnchanged(qint64 id) const;
+    int positionOf(qint64 id) const;
+
+    const TableInfo *m_table;
+};

@@ -1,0 +1,208 @@
+#include "db/TextFold.h"
+
+#include <QChar>
+#include <QList>
+
+#include <array>
+
+namespace TextFold {
+
+namespace {
+
+// Latin-1 supplement, U+00C0..U+00FF, folded to plain lower-case letters.
+constexpr char latin1Fold[64] = {
+    'a', 'a', 'a', 'a', 'a', 'a', 0,   'c', 'e', 'e', 'e', 'e', 'i', 'i', 'i', 'i', // C0-CF
+    0,   'n', 'o', 'o', 'o', 'o', 'o', 0,   'o', 'u', 'u', 'u', 'u', 'y', 0,   0,   // D0-DF
+    'a', 'a', 'a', 'a', 'a', 'a', 0,   'c', 'e', 'e', 'e', 'e', 'i', 'i', 'i', 'i', // E0-EF
+    0,   'n', 'o', 'o', 'o', 'o', 'o', 0,   'o', 'u', 'u', 'u', 'u', 'y', 0,   'y', // F0-FF
+};
+
+// Decodes one UTF-8 sequence; malformed bytes are taken one by one as Latin-1.
+inline char32_t decode(const unsigned char *&p, const unsigned char *end)
+{
+    const unsigned char c = *p;
+    if (c < 0x80) {
+        ++p;
+        return c;
+    }
+    int extra = 0;
+    char32_t cp = 0;
+    if ((c & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = c & 0x07;
+    } else {
+        ++p;
+        return c;
+    }
+    if (end - p <= extra) {
+        ++p;
+        return c;
+    }
+    for (int i = 1; i <= extra; ++i) {
+        if ((p[i] & 0xC0) != 0x80) {
+            ++p;
+            return c;
+        }
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    p += extra + 1;
+    return cp;
+}
+
+inline char32_t foldedAt(const unsigned char *&p, const unsigned char *end)
+{
+    return fold(decode(p, end));
+}
+
+bool likeImpl(const unsigned char *p, const unsigned char *pe, const unsigned char *t,
+              const unsigned char *te, char32_t escape)
+{
+    while (p < pe) {
+        char32_t pc = decode(p, pe);
+        if (escape && pc == escape && p < pe) {
+            pc = fold(decode(p, pe));
+            if (t >= te || foldedAt(t, te) != pc)
+                return false;
+            continue;
+        }
+        if (pc == U'%') {
+            while (p < pe) {
+                const unsigned char *q = p;
+                const char32_t nc = decode(q, pe);
+                if (nc == U'%') {
+                    p = q;
+                } else if (nc == U'_') {
+                    if (t >= te)
+                        return false;
+                    decode(t, te);
+                    p = q;
+                } else {
+                    break;
+                }
+            }
+            if (p >= pe)
+                return true;
+            while (t <= te) {
+                if (likeImpl(p, pe, t, te, escape))
+                    return true;
+                if (t == te)
+                    break;
+                decode(t, te);
+            }
+            return false;
+        }
+        if (t >= te)
+            return false;
+        if (pc == U'_') {
+            decode(t, te);
+            continue;
+        }
+        if (fold(pc) != foldedAt(t, te))
+            return false;
+    }
+    return t >= te;
+}
+
+} // namespace
+
+char32_t fold(char32_t c)
+{
+    if (c < 0x80) {
+        if (c >= 'A' && c <= 'Z')
+            return c + 32;
+        return c;
+    }
+    if (c >= 0xC0 && c <= 0xFF) {
+        const char f = latin1Fold[c - 0xC0];
+        if (f)
+            return char32_t(static_cast<unsigned char>(f));
+        if (c == 0xC6 || c == 0xE6)
+            return 0xE6; // æ
+        if (c == 0xD0 || c == 0xF0)
+            return 0xF0; // ð
+        if (c == 0xDE || c == 0xFE)
+            return 0xFE; // þ
+        return c;
+    }
+    if (c > 0xFFFF)
+        return c;
+    // Outside Latin-1: strip a combining accent by decomposition, then case-fold.
+    const QChar qc(static_cast<char16_t>(c));
+    QString decomposed = qc.decomposition();
+    char32_t base = decomposed.isEmpty() ? c : decomposed.at(0).unicode();
+    if (base != c && base < 0x80)
+        return fold(base);
+    return QChar::toCaseFolded(base);
+}
+
+QString folded(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t c : text.toUcs4())
+        out.append(QString::fromUcs4(std::array<char32_t, 1>{fold(c)}.data(), 1));
+    return out;
+}
+
+bool like(const char *pattern, int patternLen, const char *text, int textLen, char32_t escape)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(pattern);
+    const auto *t = reinterpret_cast<const unsigned char *>(text);
+    return likeImpl(p, p + patternLen, t, t + textLen, escape);
+}
+
+bool like(const QString &pattern, const QString &text)
+{
+    const QByteArray p = pattern.toUtf8();
+    const QByteArray t = text.toUtf8();
+    return like(p.constData(), int(p.size()), t.constData(), int(t.size()));
+}
+
+bool startsWith(const char *text, int textLen, const char *prefix, int prefixLen)
+{
+    const auto *t = reinterpret_cast<const unsigned char *>(text);
+    const auto *te = t + textLen;
+    const auto *p = reinterpret_cast<const unsigned char *>(prefix);
+    const auto *pe = p + prefixLen;
+    while (p < pe) {
+        if (t >= te)
+            return false;
+        if (foldedAt(p, pe) != foldedAt(t, te))
+            return false;
+    }
+    return true;
+}
+
+int compare(const char *a, int aLen, const char *b, int bLen)
+{
+    const auto *pa = reinterpret_cast<const unsigned char *>(a);
+    const auto *ea = pa + aLen;
+    const auto *pb = reinterpret_cast<const unsigned char *>(b);
+    const auto *eb = pb + bLen;
+    while (pa < ea && pb < eb) {
+        const char32_t ca = foldedAt(pa, ea);
+        const char32_t cb = foldedAt(pb, eb);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (pa < ea)
+        return 1;
+    if (pb < eb)
+        return -1;
+    return 0;
+}
+
+int compare(const QString &a, const QString &b)
+{
+    const QByteArray x = a.toUtf8();
+    const QByteArray y = b.toUtf8();
+    return compare(x.constData(), int(x.size()), y.constData(), int(y.size()));
+}
+
+} // namespace TextFold

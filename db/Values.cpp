@@ -1,0 +1,137 @@
+#include "db/Values.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace Values {
+
+const QLocale &brazil()
+{
+    static const QLocale locale(QLocale::Portuguese, QLocale::Brazil);
+    return locale;
+}
+
+QString formatNumber(double value)
+{
+    if (std::isnan(value) || std::isinf(value))
+        return QString();
+    if (value == 0.0)
+        return QStringLiteral("0");
+    // Round to 15 significant digits first, then decide the form from the rounded
+    // exponent, so 9.99999999999999999E-6 rounds up into fixed form like 0,00001.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", value);
+    QString mantissaAndExp = QString::fromLatin1(buf);
+    const int ePos = mantissaAndExp.indexOf(QLatin1Char('e'));
+    const int exponent = mantissaAndExp.mid(ePos + 1).toInt();
+    QString text;
+    if (exponent < -5 || exponent >= 15) {
+        QString mantissa = mantissaAndExp.left(ePos);
+        if (mantissa.contains(QLatin1Char('.'))) {
+            while (mantissa.endsWith(QLatin1Char('0')))
+                mantissa.chop(1);
+            if (mantissa.endsWith(QLatin1Char('.')))
+                mantissa.chop(1);
+        }
+        text = mantissa + QLatin1Char('E') + QString::number(exponent);
+    } else {
+        const int decimals = std::max(0, 14 - exponent);
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+        text = QString::fromLatin1(buf);
+        if (text.contains(QLatin1Char('.'))) {
+            while (text.endsWith(QLatin1Char('0')))
+                text.chop(1);
+            if (text.endsWith(QLatin1Char('.')))
+                text.chop(1);
+        }
+    }
+    if (text == QLatin1String("-0"))
+        return QStringLiteral("0");
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
+}
+
+std::optional<double> parseNumber(const QString &text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*([+-]?)(\\d+(?:,\\d*)?|,\\d+)(?:[eE]([+-]?\\d+))?\\s*$"));
+    const auto m = pattern.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    QString c = m.captured(1) + m.captured(2);
+    c.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (!m.captured(3).isEmpty())
+        c += QLatin1Char('e') + m.captured(3);
+    const QByteArray latin = c.toLatin1();
+    char *end = nullptr;
+    const double v = std::strtod(latin.constData(), &end);
+    if (end != latin.constData() + latin.size() || std::isinf(v) || std::isnan(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<qint64> parseInteger(const QString &text)
+{
+    bool ok = false;
+    const qint64 v = text.trimmed().toLongLong(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+std::optional<QDate> parseDate(const QString &text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})\\s*$"));
+    const auto m = pattern.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+QString formatDate(const QDate &date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QString isoFromDate(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+std::optional<QDate> dateFromIso(const QString &iso)
+{
+    if (iso.size() != 10 || iso[4] != QLatin1Char('-') || iso[7] != QLatin1Char('-'))
+        return std::nullopt;
+    const QDate d = QDate::fromString(iso, QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+QString brFromIso(const QString &iso)
+{
+    if (iso.size() == 10 && iso[4] == QLatin1Char('-') && iso[7] == QLatin1Char('-'))
+        return iso.mid(8, 2) + QLatin1Char('/') + iso.mid(5, 2) + QLatin1Char('/') + iso.left(4);
+    return iso;
+}
+
+QString formatReportAmount(double value)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%10.2f", value);
+    return QString::fromLatin1(buf).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+double roundMoney(double value)
+{
+    return std::round(value * 10000.0) / 10000.0;
+}
+
+} // namespace Values

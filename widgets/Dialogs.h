@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The one door through which the program talks to the user outside its pages:
+// prompts, questions, messages, the general error report and the desktop shell.
+// The program uses the dialog implementation; tests install a scripted one.
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    // Text prompt with caption, prompt and editable default. Returns false on Cancel;
+    // `value` then keeps the default.
+    virtual bool askText(const QString &caption, const QString &prompt, QString &value) = 0;
+    // Yes/No question; an empty caption means the application title.
+    virtual bool askYesNo(const QString &caption, const QString &text) = 0;
+    // Plain message with OK, application title as caption.
+    virtual void showMessage(const QString &text) = 0;
+    // The general error report: application title, error icon, OK.
+    virtual void showError(const QString &text) = 0;
+    // Hands a file or address to the desktop shell; the outcome is not checked.
+    virtual void openWithShell(const QString &target) = 0;
+
+    // The instance every page uses; never null (defaults to the Qt dialogs).
+    static Dialogs &instance();
+    // Replaces the instance (tests); passing nullptr restores the Qt dialogs.
+    static void install(Dialogs *dialogs);
+
+    // The error report text: a full stop is appended when the last character
+    // sorts after "." (so nothing is added after ".", "!", ")", "," or a blank).
+    static QString errorReportText(const QString &text);
+};
+
+// Qt implementation: QInputDialog, QMessageBox, QDesktopServices.
+class QtDialogs : public Dialogs
+{
+public:
+    bool askText(const QString &caption, const QString &prompt, QString &value) override;
+    bool askYesNo(const QString &caption, const QString &text) override;
+    void showMessage(const QString &text) override;
+    void showError(const QString &text) override;
+    void openWithShell(const QString &target) override;
+};

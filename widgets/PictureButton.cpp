@@ -1,0 +1,261 @@
+#include "widgets/PictureButton.h"
+
+#include <QEnterEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+// The coloured border, and the gap between it and the picture.
+constexpr int BorderWidth = 2;
+constexpr int PictureGap = 1;
+constexpr int Inset = BorderWidth + PictureGap;
+constexpr int CaptionGap = 1;
+
+bool isLeftRelease(const QEvent *event)
+{
+    return event->type() == QEvent::MouseButtonRelease &&
+           static_cast<const QMouseEvent *>(event)->button() == Qt::LeftButton;
+}
+
+bool isLeftPress(const QEvent *event)
+{
+    return event->type() == QEvent::MouseButtonPress &&
+           static_cast<const QMouseEvent *>(event)->button() == Qt::LeftButton;
+}
+
+bool isMouseButtonEvent(const QEvent *event)
+{
+    return event->type() == QEvent::MouseButtonPress ||
+           event->type() == QEvent::MouseButtonRelease ||
+           event->type() == QEvent::MouseButtonDblClick;
+}
+} // namespace
+
+PictureButton::PictureButton(QWidget *parent)
+    : QFrame(parent), m_pictureLabel(new QLabel(this)), m_captionLabel(new QLabel(this)),
+      m_frameColor(QColor(0x34, 0x65, 0xa4))
+{
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);
+
+    m_pictureLabel->setAlignment(Qt::AlignCenter);
+    m_pictureLabel->installEventFilter(this);
+
+    // The caption is part of the frame's area: its clicks go through to the frame.
+    m_captionLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_captionLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_captionLabel->hide();
+
+    updateCursors();
+    resize(61, 61);
+}
+
+PictureButton::PictureButton(const QString &picturePath, const QColor &frameColor,
+                             QWidget *parent)
+    : PictureButton(parent)
+{
+    setPicture(picturePath);
+    setFrameColor(frameColor);
+}
+
+void PictureButton::setPicture(const QPixmap &picture)
+{
+    m_picture = picture;
+    updatePicturePixmap();
+}
+
+void PictureButton::setPicture(const QString &resourcePath)
+{
+    setPicture(QPixmap(resourcePath));
+}
+
+void PictureButton::setFrameColor(const QColor &color)
+{
+    m_frameColor = color;
+    update();
+}
+
+void PictureButton::setFrameHint(const QString &hint)
+{
+    setToolTip(hint);
+}
+
+QString PictureButton::frameHint() const
+{
+    return toolTip();
+}
+
+void PictureButton::setPictureHint(const QString &hint)
+{
+    m_pictureLabel->setToolTip(hint);
+}
+
+QString PictureButton::pictureHint() const
+{
+    return m_pictureLabel->toolTip();
+}
+
+void PictureButton::setPictureObjectName(const QString &name)
+{
+    m_pictureLabel->setObjectName(name);
+}
+
+void PictureButton::setCaption(const QString &caption)
+{
+    m_captionLabel->setText(caption);
+    m_captionLabel->setVisible(!caption.isEmpty());
+    placeChildren();
+}
+
+QString PictureButton::caption() const
+{
+    return m_captionLabel->text();
+}
+
+void PictureButton::setFrameClickable(bool clickable)
+{
+    m_frameClickable = clickable;
+    m_framePressed = false;
+    updateCursors();
+}
+
+QSize PictureButton::sizeHint() const
+{
+    int height = 61;
+    if (m_captionLabel->isVisibleTo(this))
+        height += m_captionLabel->sizeHint().height() + CaptionGap;
+    return QSize(61, height);
+}
+
+bool PictureButton::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_pictureLabel)
+        return QFrame::eventFilter(watched, event);
+
+    // Mouse events on the picture stop here, so that the frame never sees them and a
+    // click on the picture is never also a click on the frame.
+    if (isLeftPress(event)) {
+        m_picturePressed = true;
+        return true;
+    }
+    if (isLeftRelease(event)) {
+        const auto *mouse = static_cast<const QMouseEvent *>(event);
+        const bool inside = m_pictureLabel->rect().contains(mouse->position().toPoint());
+        const bool wasPressed = m_picturePressed;
+        m_picturePressed = false;
+        // Releasing elsewhere cancels, as with any button.
+        if (wasPressed && inside)
+            emit pictureClicked();
+        return true;
+    }
+    // A double click is one click, not two: its second press does not arm another,
+    // so a report button does not run its report twice.
+    if (isMouseButtonEvent(event))
+        return true;
+    return QFrame::eventFilter(watched, event);
+}
+
+void PictureButton::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_frameClickable) {
+        m_framePressed = true;
+        event->accept();
+        return;
+    }
+    QFrame::mousePressEvent(event);
+}
+
+void PictureButton::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // See eventFilter: the second press of a double click does not arm a click.
+    event->accept();
+}
+
+void PictureButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QFrame::mouseReleaseEvent(event);
+        return;
+    }
+    const bool wasPressed = m_framePressed;
+    m_framePressed = false;
+    if (!m_frameClickable)
+        return;
+    const QPoint pos = event->position().toPoint();
+    // The picture covers part of the frame; a release over it still belongs to the
+    // frame press, but only a release inside the button completes the click.
+    if (wasPressed && rect().contains(pos))
+        emit frameClicked();
+    event->accept();
+}
+
+void PictureButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QColor fill = Qt::white;
+    if (m_hovered && m_frameClickable)
+        fill = QColor::fromHsv(m_frameColor.hsvHue(), 18, 255);
+    painter.fillRect(rect(), fill);
+
+    QPen pen(m_frameColor, BorderWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const qreal half = BorderWidth / 2.0;
+    painter.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
+}
+
+void PictureButton::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    placeChildren();
+}
+
+void PictureButton::enterEvent(QEnterEvent *event)
+{
+    m_hovered = true;
+    update();
+    QFrame::enterEvent(event);
+}
+
+void PictureButton::leaveEvent(QEvent *event)
+{
+    m_hovered = false;
+    update();
+    QFrame::leaveEvent(event);
+}
+
+void PictureButton::placeChildren()
+{
+    QRect inner = rect().adjusted(Inset, Inset, -Inset, -Inset);
+    if (m_captionLabel->isVisibleTo(this)) {
+        const int captionHeight = m_captionLabel->sizeHint().height();
+        m_captionLabel->setGeometry(inner.left(), inner.bottom() + 1 - captionHeight,
+                                    inner.width(), captionHeight);
+        inner.setBottom(inner.bottom() - captionHeight - CaptionGap);
+    }
+    m_pictureLabel->setGeometry(inner);
+    updatePicturePixmap();
+}
+
+void PictureButton::updatePicturePixmap()
+{
+    const QSize room = m_pictureLabel->size();
+    if (m_picture.isNull() || room.isEmpty()) {
+        m_pictureLabel->setPixmap(m_picture);
+        return;
+    }
+    m_pictureLabel->setPixmap(
+        m_picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void PictureButton::updateCursors()
+{
+    m_pictureLabel->setCursor(Qt::PointingHandCursor);
+    if (m_frameClickable)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}

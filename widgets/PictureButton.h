@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QPixmap>
+#include <QString>
+
+class QLabel;
+
+// A picture button with a coloured frame: the frame is the control that carries the
+// documented "Panel..." name and its own hint, the picture inside has another name and
+// hint, and an optional caption sits under the picture. The frame and the picture
+// report their clicks apart, because a few buttons let only the picture react.
+class PictureButton : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit PictureButton(QWidget *parent = nullptr);
+    PictureButton(const QString &picturePath, const QColor &frameColor, QWidget *parent = nullptr);
+
+    void setPicture(const QPixmap &picture);
+    void setPicture(const QString &resourcePath);
+    QPixmap picture() const { return m_picture; }
+
+    void setFrameColor(const QColor &color);
+    QColor frameColor() const { return m_frameColor; }
+
+    // The frame's hint is the widget's own tool tip; the picture has its own.
+    void setFrameHint(const QString &hint);
+    QString frameHint() const;
+    void setPictureHint(const QString &hint);
+    QString pictureHint() const;
+    void setPictureObjectName(const QString &name);
+
+    // Text under the picture; a click on it counts as a click on the frame.
+    void setCaption(const QString &caption);
+    QString caption() const;
+
+    // When off, clicks on the frame (and caption) are ignored and only the picture reacts.
+    void setFrameClickable(bool clickable);
+    bool isFrameClickable() const { return m_frameClickable; }
+
+    QLabel *pictureLabel() const { return m_pictureLabel; }
+
+    QSize sizeHint() const override;
+
+signals:
+    void frameClicked();
+    void pictureClicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    void placeChildren();
+    void updatePicturePixmap();
+    void updateCursors();
+
+    QLabel *m_pictureLabel;
+    QLabel *m_captionLabel;
+    QPixmap m_picture;
+    QColor m_frameColor;
+    bool m_frameClickable = true;
+    bool m_framePressed = false;
+    bool m_picturePressed = false;
+    bool m_hovered = false;
+};
