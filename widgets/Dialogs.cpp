@@ -55,9 +55,16 @@ bool QtDialogs::askYesNo(const QString &caption, const QString &text)
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool QtDialogs::askOkCancel(const QString &text)
+{
+    return QMessageBox::question(owner(), titleOr(QString()), text,
+                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
 void QtDialogs::showMessage(const QString &text)
 {
-    QMessageBox::information(owner(), titleOr(QString()), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, titleOr(QString()), text, QMessageBox::Ok, owner());
+    box.exec();
 }
 
 void QtDialogs::showError(const QString &text)

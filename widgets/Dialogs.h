@@ -17,6 +17,8 @@ public:
     virtual bool askText(const QString &caption, const QString &prompt, QString &value) = 0;
     // Yes/No question; an empty caption means the application title.
     virtual bool askYesNo(const QString &caption, const QString &text) = 0;
+    // OK/Cancel confirmation (the navigator's "Delete record?").
+    virtual bool askOkCancel(const QString &text) = 0;
     // Plain message with OK, application title as caption.
     virtual void showMessage(const QString &text) = 0;
     // The general error report: application title, error icon, OK.
@@ -40,6 +42,7 @@ class QtDialogs : public Dialogs
 public:
     bool askText(const QString &caption, const QString &prompt, QString &value) override;
     bool askYesNo(const QString &caption, const QString &text) override;
+    bool askOkCancel(const QString &text) override;
     void showMessage(const QString &text) override;
     void showError(const QString &text) override;
     void openWithShell(const QString &target) override;

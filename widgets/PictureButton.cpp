@@ -123,10 +123,13 @@ void PictureButton::setFrameClickable(bool clickable)
 
 QSize PictureButton::sizeHint() const
 {
-    int height = 61;
-    if (m_captionLabel->isVisibleTo(this))
-        height += m_captionLabel->sizeHint().height() + CaptionGap;
-    return QSize(61, height);
+    QSize size(61, 61);
+    if (m_captionLabel->isVisibleTo(this)) {
+        const QSize caption = m_captionLabel->sizeHint();
+        size.rheight() += caption.height() + CaptionGap;
+        size.setWidth(qMax(size.width(), caption.width() + 2 * Inset));
+    }
+    return size;
 }
 
 bool PictureButton::eventFilter(QObject *watched, QEvent *event)

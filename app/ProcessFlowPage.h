@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class PictureButton;
+class QLabel;
+class QListWidget;
+
+// The first page: a drawing of how the work flows (registers, titles, treasury,
+// reports) whose picture buttons open the other pages. The page only announces what
+// was asked for; the main window decides what showing a page or running a report means.
+class ProcessFlowPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ProcessFlowPage(QWidget *parent = nullptr);
+
+    static QString webAddress();
+    static QString versionText();
+
+    QSize sizeHint() const override;
+
+signals:
+    void companyRequested();
+    void helpRequested();
+    void partiesRequested();
+    void accountsRequested();
+    void receivablesRequested();
+    void payablesRequested();
+    void treasuryRequested();
+    void cashFlowRequested();
+    void financialResultRequested();
+    void webPageRequested();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    PictureButton *addButton(const char *name, const char *pictureName, QPoint pos,
+                             const char *picturePath, const QColor &color,
+                             const QString &frameHint, const QString &pictureHint);
+    QLabel *addLink(const char *name, const QString &text, int y);
+    void buildLegend();
+
+    QLabel *m_versionLink = nullptr;
+    QLabel *m_webLink = nullptr;
+    QListWidget *m_reportLines = nullptr;
+};

@@ -1,0 +1,57 @@
+#include "ScriptedDialogs.h"
+
+bool ScriptedDialogs::askText(const QString &caption, const QString &prompt, QString &value)
+{
+    textPrompts << caption + QStringLiteral(" | ") + prompt + QStringLiteral(" | ") + value;
+    log << QStringLiteral("text: ") + caption + QStringLiteral(" | ") + prompt;
+    // An unscripted prompt is cancelled: the default stays.
+    if (textAnswers.isEmpty())
+        return false;
+    const TextAnswer a = textAnswers.dequeue();
+    if (a.ok)
+        value = a.value;
+    return a.ok;
+}
+
+bool ScriptedDialogs::askYesNo(const QString &caption, const QString &text)
+{
+    log << QStringLiteral("yesno: ") + caption + QStringLiteral(" | ") + text;
+    return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
+}
+
+bool ScriptedDialogs::askOkCancel(const QString &text)
+{
+    log << QStringLiteral("okcancel: ") + text;
+    return okCancelAnswers.isEmpty() ? false : okCancelAnswers.dequeue();
+}
+
+void ScriptedDialogs::showMessage(const QString &text)
+{
+    log << QStringLiteral("message: ") + text;
+    messages << text;
+}
+
+void ScriptedDialogs::showError(const QString &text)
+{
+    const QString shown = errorReportText(text);
+    log << QStringLiteral("error: ") + shown;
+    errors << shown;
+}
+
+void ScriptedDialogs::openWithShell(const QString &target)
+{
+    log << QStringLiteral("shell: ") + target;
+    shellOpens << target;
+}
+
+void ScriptedDialogs::clear()
+{
+    textAnswers.clear();
+    yesNoAnswers.clear();
+    okCancelAnswers.clear();
+    log.clear();
+    messages.clear();
+    errors.clear();
+    shellOpens.clear();
+    textPrompts.clear();
+}

@@ -1,0 +1,34 @@
+#include "TestWorkspace.h"
+
+#include <QDir>
+
+TestWorkspace::TestWorkspace() : m_previous(QDir::currentPath())
+{
+    QDir::setCurrent(m_dir.path());
+    m_db = std::make_unique<Database>();
+    m_db->create(dataFile());
+}
+
+TestWorkspace::~TestWorkspace()
+{
+    m_data.reset();
+    m_db.reset();
+    QDir::setCurrent(m_previous);
+}
+
+QString TestWorkspace::dataFile() const
+{
+    return QDir(m_dir.path()).absoluteFilePath(Database::fileName());
+}
+
+DataSets &TestWorkspace::data()
+{
+    if (!m_data)
+        m_data = std::make_unique<DataSets>(*m_db);
+    return *m_data;
+}
+
+void TestWorkspace::exec(const QString &sql)
+{
+    m_db->exec(sql);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QComboBox>
+
+class Dataset;
+class FieldLink;
+
+// A drop-down list bound to a column: offers its items in order and also takes
+// other typed text. Choosing or typing puts the record into edit state.
+class DBComboBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit DBComboBox(QWidget *parent = nullptr);
+    DBComboBox(Dataset *dataset, const QString &field, const QStringList &items,
+               QWidget *parent = nullptr);
+
+    void bind(Dataset *dataset, const QString &field);
+    Dataset *dataset() const;
+    QString fieldName() const;
+    // The list's text.
+    QString text() const { return currentText(); }
+
+signals:
+    void entered();
+    void exited();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void show(const QString &text);
+    FieldLink *m_link;
+};

@@ -1,0 +1,64 @@
+#include "widgets/DBEdit.h"
+
+#include "widgets/FieldLink.h"
+
+#include <QFocusEvent>
+
+DBEdit::DBEdit(QWidget *parent)
+    : QLineEdit(parent), m_link(new FieldLink(this, [this](const QString &t) { show(t); }))
+{
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_link->userEdited(text);
+    });
+}
+
+DBEdit::DBEdit(Dataset *dataset, const QString &field, int maxLength, QWidget *parent)
+    : DBEdit(parent)
+{
+    if (maxLength > 0)
+        setMaxLength(maxLength);
+    bind(dataset, field);
+}
+
+void DBEdit::bind(Dataset *dataset, const QString &field)
+{
+    m_link->bind(dataset, field);
+}
+
+Dataset *DBEdit::dataset() const
+{
+    return m_link->dataset();
+}
+
+QString DBEdit::fieldName() const
+{
+    return m_link->fieldName();
+}
+
+void DBEdit::typeText(const QString &text)
+{
+    setText(text);
+    m_link->userEdited(text);
+}
+
+void DBEdit::show(const QString &text)
+{
+    if (text != this->text()) {
+        const bool blocked = blockSignals(true);
+        setText(text);
+        blockSignals(blocked);
+        setCursorPosition(0);
+    }
+}
+
+void DBEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    emit entered();
+}
+
+void DBEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    emit exited();
+}

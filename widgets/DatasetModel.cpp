@@ -1,0 +1,122 @@
+#include "widgets/DatasetModel.h"
+
+#include "db/Dataset.h"
+#include "widgets/Guard.h"
+
+DatasetModel::DatasetModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void DatasetModel::setDataset(Dataset *dataset)
+{
+    if (m_dataset)
+        disconnect(m_dataset, nullptr, this, nullptr);
+    m_dataset = dataset;
+    if (dataset) {
+        connect(dataset, &Dataset::rowsReset, this, &DatasetModel::rebuild);
+        connect(dataset, &Dataset::currentChanged, this, &DatasetModel::currentRowChanged);
+        connect(dataset, &Dataset::fieldChanged, this, &DatasetModel::currentRowChanged);
+        connect(dataset, &Dataset::stateChanged, this, &DatasetModel::currentRowChanged);
+    }
+    rebuild();
+}
+
+void DatasetModel::setColumns(const QStringList &fields, const QStringList &titles)
+{
+    m_fields = fields;
+    m_titles = titles;
+    rebuild();
+}
+
+void DatasetModel::rebuild()
+{
+    beginResetModel();
+    m_map.clear();
+    if (m_dataset) {
+        if (m_fields.isEmpty()) {
+            for (int c = 0; c < m_dataset->fieldCount(); ++c)
+                m_map.append(c);
+        } else {
+            for (const QString &f : m_fields)
+                m_map.append(m_dataset->fieldIndex(f));
+        }
+    }
+    endResetModel();
+}
+
+void DatasetModel::currentRowChanged()
+{
+    if (!m_dataset || m_dataset->recNo() < 0 || m_map.isEmpty())
+        return;
+    const int row = m_dataset->recNo();
+    if (row >= rowCount())
+        return;
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+int DatasetModel::datasetColumn(int column) const
+{
+    return m_map.value(column, -1);
+}
+
+int DatasetModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() || !m_dataset)
+        return 0;
+    return m_dataset->recordCount();
+}
+
+int DatasetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_map.size());
+}
+
+QVariant DatasetModel::data(const QModelIndex &index, int role) const
+{
+    if (!m_dataset || !index.isValid())
+        return QVariant();
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return QVariant();
+    const int column = m_map.value(index.column(), -1);
+    if (column < 0)
+        return QVariant();
+    return m_dataset->cellText(index.row(), column);
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (orientation == Qt::Vertical)
+        return QVariant();
+    if (!m_titles.isEmpty())
+        return m_titles.value(section);
+    const int column = m_map.value(section, -1);
+    if (!m_dataset || column < 0)
+        return QVariant();
+    return m_dataset->column(column).name;
+}
+
+Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (m_editable && m_dataset && m_dataset->canModify())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !m_dataset || !index.isValid())
+        return false;
+    const int column = m_map.value(index.column(), -1);
+    if (column < 0)
+        return false;
+    const QString text = value.toString();
+    if (text == m_dataset->cellText(index.row(), column))
+        return false;
+    return guarded([&] {
+        m_dataset->moveTo(index.row());
+        if (!m_dataset->isEditing())
+            m_dataset->edit();
+        m_dataset->setFieldText(column, text);
+    });
+}
