@@ -8,8 +8,7 @@ class TForm_Senha;
 
 // What the login check found. Both comparisons always run, so a wrong user name with
 // a wrong password yields both messages, the user's first.
-struct LoginOutcome
-{
+struct LoginOutcome {
     bool userOk = false;
     bool passwordOk = false;
     QStringList messages;

@@ -1,6 +1,7 @@
 #include "app/ProcessFlowPage.h"
 
 #include "resources/Resources.h"
+#include "widgets/PageHeader.h"
 #include "widgets/PictureButton.h"
 
 #include <QLabel>
@@ -15,8 +16,7 @@ namespace {
 
 // One colour per stage of the work; the buttons' frames, the stage areas behind them
 // and the steps of the legend share it, so the eye links them without reading.
-struct Stage
-{
+struct Stage {
     QColor strong;
     QColor tint;
 };
@@ -122,8 +122,9 @@ ProcessFlowPage::ProcessFlowPage(QWidget *parent) : QWidget(parent)
     setPalette(pal);
     resize(PageWidth, PageHeight);
 
-    auto *heading = new QLabel(QStringLiteral("VODIRI - Controle Financeiro"), this);
-    heading->setObjectName(QStringLiteral("heading"));
+    // The same heading, under the same name, as on every other page.
+    auto *heading = new QLabel(PageHeader::heading(), this);
+    heading->setObjectName(QStringLiteral("Label_Heading"));
     heading->setFont(pixelFont(font(), 22, true));
     heading->setStyleSheet(QStringLiteral("color: #204a87;"));
     heading->setGeometry(12, 6, 440, 34);
@@ -179,9 +180,10 @@ ProcessFlowPage::ProcessFlowPage(QWidget *parent) : QWidget(parent)
     help->setFrameClickable(false);
     connect(help, &PictureButton::pictureClicked, this, &ProcessFlowPage::helpRequested);
 
-    m_versionLink = addLink("Label_Versao", versionText(), 532);
-    m_webLink = addLink("Label_Site", webAddress(), 552);
+    m_versionLink = addLink("Label_Versao", versionText(), 530);
+    m_webLink = addLink("Label_Site", webAddress(), m_versionLink->geometry().bottom() + 4);
     m_webLink->setStyleSheet(QStringLiteral("color: #204a87; text-decoration: underline;"));
+    m_webLink->adjustSize();
 
     // Line buffer of the two reports started here; it is never shown.
     m_reportLines = new QListWidget(this);
@@ -268,9 +270,10 @@ void ProcessFlowPage::buildLegend()
     html += step(4, Reports.strong, QStringLiteral("Relatórios"),
                  QStringLiteral("Acompanhe o Fluxo de Caixa e o Resultado Financeiro da "
                                 "empresa."));
-    html += QStringLiteral("</table><p>Em cada tela, a figura <b>Voltar</b> traz você de volta "
-                           "a este fluxo. Dúvidas? Clique no <b>?</b> amarelo para abrir o "
-                           "manual do sistema.</p></div>");
+    html +=
+        QStringLiteral("</table><p>Nas telas abertas daqui, a figura <b>Voltar</b> traz você de "
+                       "volta a este fluxo. Dúvidas? Clique no <b>?</b> amarelo para abrir o "
+                       "manual do sistema.</p></div>");
     legend->setText(html);
     legend->setGeometry(LegendLeft + 12, 52, PageWidth - LegendLeft - 24, 460);
 }
@@ -294,14 +297,13 @@ void ProcessFlowPage::paintEvent(QPaintEvent *)
 
     // Stage areas, as steps going down to the right. Their edges between neighbouring
     // buttons run behind the buttons, so each button sits in the area of its stage.
-    drawArea(painter,
-             QPolygon({{6, 46}, {AreaRight, 46}, {AreaRight, 146}, {137, 146}, {137, 240},
-                       {6, 240}}),
-             Registers);
+    drawArea(
+        painter,
+        QPolygon({{6, 46}, {AreaRight, 46}, {AreaRight, 146}, {137, 146}, {137, 240}, {6, 240}}),
+        Registers);
     drawArea(painter, QPolygon({{140, 150}, {AreaRight, 150}, {AreaRight, 238}, {140, 238}}),
              Titles);
-    drawArea(painter, QPolygon({{6, 244}, {AreaRight, 244}, {AreaRight, 288}, {6, 288}}),
-             Treasury);
+    drawArea(painter, QPolygon({{6, 244}, {AreaRight, 244}, {AreaRight, 288}, {6, 288}}), Treasury);
     drawArea(painter, QPolygon({{140, 292}, {AreaRight, 292}, {AreaRight, 392}, {140, 392}}),
              Reports);
 
@@ -332,8 +334,7 @@ void ProcessFlowPage::paintEvent(QPaintEvent *)
     drawCaption(painter, base, QRect(197, 156, 61, 16), centred, QStringLiteral("Pagar"));
     drawCaption(painter, base, QRect(8, 258, 120, 16), Qt::AlignRight | Qt::AlignTop,
                 QStringLiteral("Tesouraria"));
-    drawCaption(painter, base, QRect(187, 356, 81, 32), centred,
-                QStringLiteral("Fluxo de\nCaixa"));
+    drawCaption(painter, base, QRect(187, 356, 81, 32), centred, QStringLiteral("Fluxo de\nCaixa"));
     drawCaption(painter, base, QRect(250, 356, 81, 32), centred,
                 QStringLiteral("Resultado\nFinanceiro"));
 

@@ -40,8 +40,8 @@ protected:
 
 private:
     PictureButton *addButton(const char *name, const char *pictureName, QPoint pos,
-                             const char *picturePath, const QColor &color,
-                             const QString &frameHint, const QString &pictureHint);
+                             const char *picturePath, const QColor &color, const QString &frameHint,
+                             const QString &pictureHint);
     QLabel *addLink(const char *name, const QString &text, int y);
     void buildLegend();
 

@@ -11,8 +11,7 @@ namespace {
 constexpr int DefaultPictureSide = 36;
 }
 
-BackFrame::BackFrame(const QString &pictureObjectName, const QString &pictureHint,
-                     QWidget *parent)
+BackFrame::BackFrame(const QString &pictureObjectName, const QString &pictureHint, QWidget *parent)
     : QGroupBox(QStringLiteral("Voltar"), parent), m_pictureLabel(new QLabel(this))
 {
     m_pictureLabel->setObjectName(pictureObjectName);
@@ -31,9 +30,9 @@ BackFrame::BackFrame(const QString &pictureObjectName, const QString &pictureHin
 void BackFrame::setPictureSize(int side)
 {
     m_pictureLabel->setFixedSize(side, side);
-    m_pictureLabel->setPixmap(QPixmap(QString::fromLatin1(Icons::Back))
-                                  .scaled(side, side, Qt::KeepAspectRatio,
-                                          Qt::SmoothTransformation));
+    m_pictureLabel->setPixmap(
+        QPixmap(QString::fromLatin1(Icons::Back))
+            .scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 bool BackFrame::eventFilter(QObject *watched, QEvent *event)

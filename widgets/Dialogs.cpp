@@ -18,7 +18,7 @@ QWidget *owner()
 
 QString titleOr(const QString &caption)
 {
-    return caption.isEmpty() ? QApplication::applicationDisplayName() : caption;
+    return caption.isEmpty() ? Dialogs::applicationTitle() : caption;
 }
 } // namespace
 

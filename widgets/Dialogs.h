@@ -26,6 +26,9 @@ public:
     // Hands a file or address to the desktop shell; the outcome is not checked.
     virtual void openWithShell(const QString &target) = 0;
 
+    // The application title, caption of every message box without one of its own.
+    static QString applicationTitle() { return QStringLiteral("VODIri - Sistema de controle financeiro"); }
+
     // The instance every page uses; never null (defaults to the Qt dialogs).
     static Dialogs &instance();
     // Replaces the instance (tests); passing nullptr restores the Qt dialogs.

@@ -52,8 +52,7 @@ PictureButton::PictureButton(QWidget *parent)
     resize(61, 61);
 }
 
-PictureButton::PictureButton(const QString &picturePath, const QColor &frameColor,
-                             QWidget *parent)
+PictureButton::PictureButton(const QString &picturePath, const QColor &frameColor, QWidget *parent)
     : PictureButton(parent)
 {
     setPicture(picturePath);
@@ -235,8 +234,8 @@ void PictureButton::placeChildren()
     QRect inner = rect().adjusted(Inset, Inset, -Inset, -Inset);
     if (m_captionLabel->isVisibleTo(this)) {
         const int captionHeight = m_captionLabel->sizeHint().height();
-        m_captionLabel->setGeometry(inner.left(), inner.bottom() + 1 - captionHeight,
-                                    inner.width(), captionHeight);
+        m_captionLabel->setGeometry(inner.left(), inner.bottom() + 1 - captionHeight, inner.width(),
+                                    captionHeight);
         inner.setBottom(inner.bottom() - captionHeight - CaptionGap);
     }
     m_pictureLabel->setGeometry(inner);

@@ -1,0 +1,375 @@
+#include "app/TFVODIRI1.h"
+
+#include "app/Login.h"
+#include "app/ProcessFlowPage.h"
+#include "db/DataSets.h"
+#include "registers/AccountsPage.h"
+#include "registers/CompanyPage.h"
+#include "registers/PartyPage.h"
+#include "registers/PartySearchPage.h"
+#include "titles/TitlePage.h"
+#include "titles/TitleSearchPage.h"
+#include "treasury/AccountPickerPage.h"
+#include "treasury/MovementSearchPage.h"
+#include "treasury/TreasuryPage.h"
+#include "widgets/DBEdit.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Guard.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+TFVODIRI1::TFVODIRI1(DataSets &data, QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                              Qt::CustomizeWindowHint),
+      m_data(data)
+{
+    setObjectName(QStringLiteral("FVODIRI1"));
+    setWindowTitle(QStringLiteral("VODIri - Controle Financeiro"));
+    m_pageControl = new QWidget(this);
+    m_pageControl->setObjectName(QStringLiteral("PageControl1"));
+    setCentralWidget(m_pageControl);
+    setFixedSize(801, 582);
+
+    m_flow = new ProcessFlowPage;
+    m_company = new CompanyPage(data);
+    m_party = new PartyPage(data);
+    m_receivables = new TitlePage(data, TitleKind::Receivable);
+    m_payables = new TitlePage(data, TitleKind::Payable);
+    m_treasury = new TreasuryPage(data);
+    m_accounts = new AccountsPage(data);
+    m_partySearch = new PartySearchPage(data);
+    m_receivablesSearch = new TitleSearchPage(data, TitleKind::Receivable);
+    m_payablesSearch = new TitleSearchPage(data, TitleKind::Payable);
+    m_movementSearch = new MovementSearchPage(data);
+    m_accountPicker = new AccountPickerPage(data);
+
+    addPage(1, QStringLiteral("Fluxo do Processo"), m_flow);
+    addPage(2, QStringLiteral("Empresa"), m_company);
+    addPage(3, QStringLiteral("Clientes e Fornecedores"), m_party);
+    addPage(4, QStringLiteral("Contas a Receber"), m_receivables);
+    addPage(5, QStringLiteral("Contas a Pagar"), m_payables);
+    addPage(6, QStringLiteral("Tesouraria"), m_treasury);
+    addPage(7, QStringLiteral("Conta"), m_accounts);
+    addPage(8, QStringLiteral("Pesquisa_Cliente"), m_partySearch);
+    addPage(9, QStringLiteral("Pesquisa_CRE"), m_receivablesSearch);
+    addPage(10, QStringLiteral("Pesquisa_CPA"), m_payablesSearch);
+    addPage(11, QStringLiteral("Pesquisa_TES"), m_movementSearch);
+    addPage(12, QStringLiteral("Pesquisa_Contas"), m_accountPicker);
+
+    connectPages();
+    FormActivate();
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+QWidget *TFVODIRI1::addPage(int number, const QString &caption, QWidget *content)
+{
+    auto *page = new QWidget(m_pageControl);
+    page->setObjectName(QStringLiteral("TabSheet%1").arg(number));
+    page->setProperty("caption", caption);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    content->setParent(page);
+    layout->addWidget(content);
+    page->setGeometry(m_pageControl->rect());
+    m_pages.append(page);
+    return page;
+}
+
+void TFVODIRI1::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    for (QWidget *page : m_pages)
+        page->setGeometry(m_pageControl->rect());
+}
+
+QWidget *TFVODIRI1::tabSheet(int number) const
+{
+    return m_pages.value(number - 1);
+}
+
+int TFVODIRI1::visiblePage() const
+{
+    for (int i = 0; i < m_pages.size(); ++i)
+        if (!m_pages[i]->isHidden())
+            return i + 1;
+    return 0;
+}
+
+bool TFVODIRI1::start()
+{
+    QString user;
+    QString password;
+    guarded([&] {
+        Dataset *company = m_data.ADOTable_EMP001;
+        user = company->fieldText(QStringLiteral("USUSIS"));
+        password = company->fieldText(QStringLiteral("SENUSU"));
+    });
+    if (!runLogin(user, password, nullptr))
+        return false;
+    show();
+    activateWindow();
+    FormActivate();
+    return true;
+}
+
+void TFVODIRI1::LimpaTabShett()
+{
+    for (QWidget *page : m_pages)
+        page->setVisible(false);
+}
+
+void TFVODIRI1::showTabSheet(int number)
+{
+    if (QWidget *page = tabSheet(number))
+        page->setVisible(true);
+}
+
+void TFVODIRI1::switchTo(int number)
+{
+    LimpaTabShett();
+    showTabSheet(number);
+}
+
+void TFVODIRI1::FormActivate()
+{
+    switchTo(1);
+}
+
+void TFVODIRI1::runStep(const std::function<void()> &step)
+{
+    if (step)
+        step();
+}
+
+void TFVODIRI1::connectPages()
+{
+    // The process flow.
+    connect(m_flow, &ProcessFlowPage::companyRequested, this, [this] { switchTo(2); });
+    connect(m_flow, &ProcessFlowPage::partiesRequested, this, [this] { switchTo(3); });
+    connect(m_flow, &ProcessFlowPage::accountsRequested, this, [this] { switchTo(7); });
+    connect(m_flow, &ProcessFlowPage::receivablesRequested, this, [this] { switchTo(4); });
+    connect(m_flow, &ProcessFlowPage::payablesRequested, this, [this] { switchTo(5); });
+    connect(m_flow, &ProcessFlowPage::treasuryRequested, this, [this] { switchTo(6); });
+    connect(m_flow, &ProcessFlowPage::cashFlowRequested, this,
+            [this] { guarded([this] { runStep(cashFlowReport); }); });
+    connect(m_flow, &ProcessFlowPage::financialResultRequested, this,
+            [this] { guarded([this] { runStep(financialResultReport); }); });
+    connect(m_flow, &ProcessFlowPage::helpRequested, this,
+            [] { Dialogs::instance().openWithShell(manualFileName()); });
+    connect(m_flow, &ProcessFlowPage::webPageRequested, this,
+            [] { Dialogs::instance().openWithShell(ProcessFlowPage::webAddress()); });
+
+    // "Voltar" of the data pages.
+    connect(m_company, &CompanyPage::backRequested, this, &TFVODIRI1::VoltarClick);
+    connect(m_party, &PartyPage::backRequested, this, &TFVODIRI1::VoltarClick);
+    connect(m_receivables, &TitlePage::backRequested, this, &TFVODIRI1::VoltarClick);
+    connect(m_payables, &TitlePage::backRequested, this, &TFVODIRI1::VoltarClick);
+    connect(m_treasury, &TreasuryPage::backRequested, this, &TFVODIRI1::VoltarClick);
+    connect(m_accounts, &AccountsPage::backRequested, this, &TFVODIRI1::VoltarClick);
+
+    // Search entries.
+    connect(m_party, &PartyPage::partySearchRequested, this, &TFVODIRI1::SpeedButton5Click);
+    connect(m_receivables, &TitlePage::partySearchRequested, this, &TFVODIRI1::SpeedButton6Click);
+    connect(m_payables, &TitlePage::partySearchRequested, this, &TFVODIRI1::SpeedButton11Click);
+    connect(m_receivables, &TitlePage::titleSearchRequested, this, &TFVODIRI1::SpeedButton9Click);
+    connect(m_payables, &TitlePage::titleSearchRequested, this, &TFVODIRI1::SpeedButton10Click);
+    connect(m_treasury, &TreasuryPage::movementSearchRequested, this,
+            &TFVODIRI1::SpeedButton13Click);
+    connect(m_treasury, &TreasuryPage::accountSearchRequested, this,
+            &TFVODIRI1::SpeedButton14Click);
+
+    // Returns.
+    connect(m_partySearch, &PartySearchPage::backRequested, this, &TFVODIRI1::Image13Click);
+    connect(m_receivablesSearch, &TitleSearchPage::backRequested, this, &TFVODIRI1::Image17Click);
+    connect(m_payablesSearch, &TitleSearchPage::backRequested, this, &TFVODIRI1::Image14Click);
+    connect(m_movementSearch, &MovementSearchPage::backRequested, this, &TFVODIRI1::Image18Click);
+    connect(m_accountPicker, &AccountPickerPage::accountPicked, this, [this] { switchTo(6); });
+    connect(m_partySearch, &PartySearchPage::gridDoubleClicked, this,
+            &TFVODIRI1::DBGrid_Pesquisa_PES085DblClick);
+    connect(m_receivablesSearch, &TitleSearchPage::gridDoubleClicked, this,
+            &TFVODIRI1::DBGrid_Pesquisa_CRE200DblClick);
+    connect(m_payablesSearch, &TitleSearchPage::gridDoubleClicked, this,
+            &TFVODIRI1::DBGrid_Pesquisa_CPA100DblClick);
+
+    // The generator always copies the receivables page's title, from either page.
+    connect(m_payables, &TitlePage::generatorRequested, m_receivables, &TitlePage::Panel21Click);
+
+    // Reports.
+    connect(m_party, &PartyPage::reportRequested, this,
+            [this] { guarded([this] { runStep(partiesReport); }); });
+    connect(m_receivables, &TitlePage::reportRequested, this,
+            [this] { guarded([this] { runStep(receivablesReport); }); });
+    connect(m_payables, &TitlePage::reportRequested, this,
+            [this] { guarded([this] { runStep(payablesReport); }); });
+}
+
+void TFVODIRI1::VoltarClick()
+{
+    switchTo(1);
+    FormActivate();
+}
+
+// The party search opened from the register shows the last result as it stands.
+void TFVODIRI1::SpeedButton5Click()
+{
+    Retorno_Pesquisa_Cliente = 1;
+    switchTo(8);
+}
+
+// Opened from a title page it searches first, with the chooser as the user left it.
+void TFVODIRI1::SpeedButton6Click()
+{
+    Retorno_Pesquisa_Cliente = 2;
+    LimpaTabShett();
+    guarded([this] { m_partySearch->search(); });
+    showTabSheet(8);
+}
+
+void TFVODIRI1::SpeedButton11Click()
+{
+    Retorno_Pesquisa_Cliente = 3;
+    LimpaTabShett();
+    guarded([this] { m_partySearch->search(); });
+    showTabSheet(8);
+}
+
+// A search that fails is reported and its page is shown all the same, so the user
+// is never left before an empty window and can mend the chooser there.
+void TFVODIRI1::SpeedButton9Click()
+{
+    LimpaTabShett();
+    guarded([this] { m_receivablesSearch->search(); });
+    showTabSheet(9);
+    Retorno_Pesquisa_CRE = 1;
+}
+
+void TFVODIRI1::SpeedButton10Click()
+{
+    LimpaTabShett();
+    guarded([this] { m_payablesSearch->search(); });
+    showTabSheet(10);
+    Retorno_Pesquisa_CPA = 1;
+}
+
+void TFVODIRI1::SpeedButton13Click()
+{
+    LimpaTabShett();
+    guarded([this] { runStep(movementSearch); });
+    showTabSheet(11);
+}
+
+void TFVODIRI1::SpeedButton14Click()
+{
+    switchTo(12);
+}
+
+namespace {
+
+int routePage(int route, int page1, int page2, int page3)
+{
+    switch (route) {
+    case 1:
+        return page1;
+    case 2:
+        return page2;
+    case 3:
+        return page3;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+void TFVODIRI1::Image13Click()
+{
+    // A route never set yet has nowhere to return to: the process flow.
+    const int page = routePage(Retorno_Pesquisa_Cliente, 3, 4, 5);
+    switchTo(page ? page : 1);
+}
+
+void TFVODIRI1::Image17Click()
+{
+    const int page = routePage(Retorno_Pesquisa_CRE, 4, 6, 0);
+    switchTo(page ? page : 1);
+}
+
+void TFVODIRI1::Image14Click()
+{
+    const int page = routePage(Retorno_Pesquisa_CPA, 5, 6, 0);
+    switchTo(page ? page : 1);
+}
+
+void TFVODIRI1::Image18Click()
+{
+    switchTo(6);
+}
+
+void TFVODIRI1::DBGrid_Pesquisa_PES085DblClick()
+{
+    LimpaTabShett();
+    QString taxNumber;
+    guarded([&] { taxNumber = m_partySearch->selectedTaxNumber(); });
+    switch (Retorno_Pesquisa_Cliente) {
+    case 1:
+        showTabSheet(3);
+        guarded([&] {
+            m_data.ADOTable_PES085->locate(QStringLiteral("CNPCPF"), {taxNumber},
+                                           LocateOption::CaseInsensitive |
+                                               LocateOption::PartialKey);
+        });
+        break;
+    case 2:
+        showTabSheet(4);
+        m_receivables->cnpcpfEditor()->typeText(taxNumber);
+        break;
+    case 3:
+        showTabSheet(5);
+        m_payables->cnpcpfEditor()->typeText(taxNumber);
+        break;
+    default:
+        showTabSheet(1);
+        break;
+    }
+}
+
+void TFVODIRI1::DBGrid_Pesquisa_CRE200DblClick()
+{
+    LimpaTabShett();
+    if (Retorno_Pesquisa_CRE == 2) {
+        showTabSheet(6);
+        guarded([this] { runStep(receivableSettlement); });
+        return;
+    }
+    showTabSheet(Retorno_Pesquisa_CRE == 1 ? 4 : 1);
+    if (Retorno_Pesquisa_CRE != 1)
+        return;
+    guarded([this] {
+        const QString number = m_receivablesSearch->selectedTitleNumber();
+        m_data.ADOTable_CRE200->locate(QStringLiteral("NUMTIT"), {number},
+                                       LocateOption::CaseInsensitive | LocateOption::PartialKey);
+    });
+}
+
+void TFVODIRI1::DBGrid_Pesquisa_CPA100DblClick()
+{
+    LimpaTabShett();
+    if (Retorno_Pesquisa_CPA == 2) {
+        showTabSheet(6);
+        guarded([this] { runStep(payableSettlement); });
+        return;
+    }
+    showTabSheet(Retorno_Pesquisa_CPA == 1 ? 5 : 1);
+    if (Retorno_Pesquisa_CPA != 1)
+        return;
+    guarded([this] {
+        const QString number = m_payablesSearch->selectedTitleNumber();
+        m_data.ADOTable_CAP100->locate(QStringLiteral("NUMTIT"), {number},
+                                       LocateOption::CaseInsensitive | LocateOption::PartialKey);
+    });
+}

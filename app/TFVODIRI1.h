@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QVector>
+
+#include <functional>
+
+class AccountPickerPage;
+class AccountsPage;
+class CompanyPage;
+class DataSets;
+class MovementSearchPage;
+class PartyPage;
+class PartySearchPage;
+class ProcessFlowPage;
+class TitlePage;
+class TitleSearchPage;
+class TreasuryPage;
+
+// The main window: twelve pages of which exactly one is visible, no tabs, menus or
+// toolbars. It owns the page switching and the three route values by which the
+// search pages know where to return; the pages themselves only ask.
+class TFVODIRI1 : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static constexpr int pageCount = 12;
+
+    explicit TFVODIRI1(DataSets &data, QWidget *parent = nullptr);
+
+    DataSets &data() const { return m_data; }
+    QWidget *tabSheet(int number) const; // TabSheet1 .. TabSheet12
+    // Number of the visible page, 0 when none is (a switch interrupted by an error).
+    int visiblePage() const;
+
+    // The first showing: the login, then the window on the process-flow page.
+    // Returns false when the login failed and the program must end.
+    bool start();
+
+    // Page switch: hide all twelve pages, then the caller shows one.
+    void LimpaTabShett();
+    void showTabSheet(int number);
+    // The activation steps: the process-flow page, run after the login and after
+    // each "Voltar" (not on every re-activation, so closing a prompt never throws
+    // the user out of the page being worked on).
+    void FormActivate();
+
+    int Retorno_Pesquisa_Cliente = 0;
+    int Retorno_Pesquisa_CRE = 0;
+    int Retorno_Pesquisa_CPA = 0;
+
+    // Search entries and returns.
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    void SpeedButton11Click();
+    void SpeedButton9Click();
+    void SpeedButton10Click();
+    void SpeedButton13Click();
+    void SpeedButton14Click();
+    void Image13Click();
+    void Image17Click();
+    void Image14Click();
+    void Image18Click();
+    void DBGrid_Pesquisa_PES085DblClick();
+    void DBGrid_Pesquisa_CRE200DblClick();
+    void DBGrid_Pesquisa_CPA100DblClick();
+    void VoltarClick();
+
+    // Steps that later parts of the program plug in: the settlement of a title
+    // picked in return mode 2, the movement search, the reports. Each runs inside
+    // the action's guard; unset, the step does nothing.
+    std::function<void()> receivableSettlement;
+    std::function<void()> payableSettlement;
+    std::function<void()> movementSearch;
+    std::function<void()> cashFlowReport;
+    std::function<void()> financialResultReport;
+    std::function<void()> partiesReport;
+    std::function<void()> receivablesReport;
+    std::function<void()> payablesReport;
+
+    ProcessFlowPage *processFlowPage() const { return m_flow; }
+    CompanyPage *companyPage() const { return m_company; }
+    PartyPage *partyPage() const { return m_party; }
+    TitlePage *receivablesPage() const { return m_receivables; }
+    TitlePage *payablesPage() const { return m_payables; }
+    TreasuryPage *treasuryPage() const { return m_treasury; }
+    AccountsPage *accountsPage() const { return m_accounts; }
+    PartySearchPage *partySearchPage() const { return m_partySearch; }
+    TitleSearchPage *receivablesSearchPage() const { return m_receivablesSearch; }
+    TitleSearchPage *payablesSearchPage() const { return m_payablesSearch; }
+    MovementSearchPage *movementSearchPage() const { return m_movementSearch; }
+    AccountPickerPage *accountPickerPage() const { return m_accountPicker; }
+
+    // The web page of the product and the manual beside the data file.
+    static QString manualFileName() { return QStringLiteral("VODIri2 - Manual do Sistema.pdf"); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *addPage(int number, const QString &caption, QWidget *content);
+    void switchTo(int number);
+    void connectPages();
+    static void runStep(const std::function<void()> &step);
+
+    DataSets &m_data;
+    QWidget *m_pageControl;
+    QVector<QWidget *> m_pages;
+
+    ProcessFlowPage *m_flow;
+    CompanyPage *m_company;
+    PartyPage *m_party;
+    TitlePage *m_receivables;
+    TitlePage *m_payables;
+    TreasuryPage *m_treasury;
+    AccountsPage *m_accounts;
+    PartySearchPage *m_partySearch;
+    TitleSearchPage *m_receivablesSearch;
+    TitleSearchPage *m_payablesSearch;
+    MovementSearchPage *m_movementSearch;
+    AccountPickerPage *m_accountPicker;
+};
