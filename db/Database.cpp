@@ -123,8 +123,12 @@ void Database::checkFile(const QString &path)
     const QByteArray p = path.toUtf8();
     int rc = sqlite3_open_v2(p.constData(), &h, SQLITE_OPEN_READONLY, nullptr);
     QString problem;
+    // The engine could not read the file (locked by another program, damaged): the
+    // user must not be told that it is not the program's file.
+    bool unreadable = false;
     if (rc != SQLITE_OK) {
         problem = h ? engineError(h) : QStringLiteral("out of memory");
+        unreadable = true;
     } else {
         sqlite3_busy_timeout(h, 5000);
         for (const TableInfo &t : Schema::tables()) {
@@ -132,14 +136,17 @@ void Database::checkFile(const QString &path)
             const QByteArray sql = QStringLiteral("PRAGMA table_info(%1)").arg(t.name).toUtf8();
             if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
                 problem = engineError(h);
+                unreadable = true;
                 break;
             }
             QStringList names;
             while ((rc = sqlite3_step(st)) == SQLITE_ROW)
                 names << QString::fromUtf8(reinterpret_cast<const char *>(
                              sqlite3_column_text(st, 1)));
-            if (rc != SQLITE_DONE)
+            if (rc != SQLITE_DONE) {
                 problem = engineError(h);
+                unreadable = true;
+            }
             sqlite3_finalize(st);
             if (!problem.isEmpty())
                 break;
@@ -164,6 +171,9 @@ void Database::checkFile(const QString &path)
         }
     }
     sqlite3_close(h);
+    if (unreadable)
+        throw DbError(
+            QStringLiteral("Não foi possível ler o arquivo \"%1\": %2.").arg(path, problem));
     if (!problem.isEmpty())
         throw DbError(QStringLiteral("O arquivo \"%1\" não é um banco de dados do VODIri: %2.")
                           .arg(path, problem));

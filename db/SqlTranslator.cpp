@@ -449,6 +449,12 @@ private:
                 sig(1).replaced = true;
                 m_result.rowIdSql = write(false);
                 sig(1).replaced = false;
+                // Selecting only rowids lets SQLite answer from a covering index, in
+                // the index's order; without an ORDER BY of its own the statement
+                // must list the rows in the table's order, as SELECT * does.
+                if (findKeyword("ORDER") < 0)
+                    m_result.rowIdSql +=
+                        QStringLiteral(" ORDER BY ") + ids.join(QStringLiteral(", "));
             }
             return;
         }

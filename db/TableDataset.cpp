@@ -214,7 +214,12 @@ void TableDataset::postRecord()
     m_original.clear();
     if (inserted) {
         auto &ids = rowIds();
-        const auto it = std::lower_bound(ids.begin(), ids.end(), id);
+        auto it = std::lower_bound(ids.begin(), ids.end(), id);
+        // The engine gives the rowid of a last row that another program removed to the
+        // next insert; the snapshot's entry for the removed row must not become a
+        // second copy of the new one.
+        if (it != ids.end() && *it == id)
+            it = ids.erase(it);
         const int position = int(it - ids.begin());
         ids.insert(it, id);
         setState(DatasetState::Browse);

@@ -2,9 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace Values {
 
@@ -22,9 +21,11 @@ QString formatNumber(double value)
         return QStringLiteral("0");
     // Round to 15 significant digits first, then decide the form from the rounded
     // exponent, so 9.99999999999999999E-6 rounds up into fixed form like 0,00001.
+    // std::to_chars, unlike printf, ignores LC_NUMERIC, which QCoreApplication takes
+    // from the environment: on a Brazilian desktop printf would already write a comma.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", value);
-    QString mantissaAndExp = QString::fromLatin1(buf);
+    auto written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    QString mantissaAndExp = QString::fromLatin1(buf, int(written.ptr - buf));
     const int ePos = mantissaAndExp.indexOf(QLatin1Char('e'));
     const int exponent = mantissaAndExp.mid(ePos + 1).toInt();
     QString text;
@@ -39,8 +40,8 @@ QString formatNumber(double value)
         text = mantissa + QLatin1Char('E') + QString::number(exponent);
     } else {
         const int decimals = std::max(0, 14 - exponent);
-        std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-        text = QString::fromLatin1(buf);
+        written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+        text = QString::fromLatin1(buf, int(written.ptr - buf));
         if (text.contains(QLatin1Char('.'))) {
             while (text.endsWith(QLatin1Char('0')))
                 text.chop(1);
@@ -61,14 +62,21 @@ std::optional<double> parseNumber(const QString &text)
     const auto m = pattern.match(text);
     if (!m.hasMatch())
         return std::nullopt;
-    QString c = m.captured(1) + m.captured(2);
+    // from_chars reads the C form whatever LC_NUMERIC says and takes no '+'.
+    QString c = m.captured(1) == QLatin1String("-") ? QStringLiteral("-") : QString();
+    c += m.captured(2);
     c.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (c.endsWith(QLatin1Char('.')))
+        c.chop(1);
+    if (c.startsWith(QLatin1Char('.')) || c.startsWith(QLatin1String("-.")))
+        c.insert(c.indexOf(QLatin1Char('.')), QLatin1Char('0'));
     if (!m.captured(3).isEmpty())
         c += QLatin1Char('e') + m.captured(3);
     const QByteArray latin = c.toLatin1();
-    char *end = nullptr;
-    const double v = std::strtod(latin.constData(), &end);
-    if (end != latin.constData() + latin.size() || std::isinf(v) || std::isnan(v))
+    double v = 0;
+    const auto [end, ec] = std::from_chars(latin.constData(), latin.constData() + latin.size(), v);
+    if (ec != std::errc() || end != latin.constData() + latin.size() || std::isinf(v) ||
+        std::isnan(v))
         return std::nullopt;
     return v;
 }
@@ -124,9 +132,11 @@ QString brFromIso(const QString &iso)
 
 QString formatReportAmount(double value)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%10.2f", value);
-    return QString::fromLatin1(buf).replace(QLatin1Char('.'), QLatin1Char(','));
+    char buf[400]; // room for any finite double in fixed form
+    const auto written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
+    return QString::fromLatin1(buf, int(written.ptr - buf))
+        .rightJustified(10, QLatin1Char(' '))
+        .replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 double roundMoney(double value)

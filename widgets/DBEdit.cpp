@@ -4,6 +4,8 @@
 
 #include <QFocusEvent>
 
+#include <algorithm>
+
 DBEdit::DBEdit(QWidget *parent)
     : QLineEdit(parent), m_link(new FieldLink(this, [this](const QString &t) { show(t); }))
 {
@@ -15,8 +17,10 @@ DBEdit::DBEdit(QWidget *parent)
 DBEdit::DBEdit(Dataset *dataset, const QString &field, int maxLength, QWidget *parent)
     : DBEdit(parent)
 {
-    if (maxLength > 0)
+    if (maxLength > 0) {
+        m_typingLimit = maxLength;
         setMaxLength(maxLength);
+    }
     bind(dataset, field);
 }
 
@@ -45,6 +49,10 @@ void DBEdit::show(const QString &text)
 {
     if (text != this->text()) {
         const bool blocked = blockSignals(true);
+        // The limit holds what the user types, not what the record holds: a value
+        // longer than it (an interest per day with 15 digits) is shown whole.
+        if (m_typingLimit > 0)
+            setMaxLength(std::max(m_typingLimit, int(text.size())));
         setText(text);
         blockSignals(blocked);
         setCursorPosition(0);

@@ -33,4 +33,5 @@ protected:
 private:
     void show(const QString &text);
     FieldLink *m_link;
+    int m_typingLimit = 0; // the entry's limit, 0 for none
 };

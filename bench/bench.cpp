@@ -1,0 +1,600 @@
+// vodiri_bench: how the database layer holds up on a business's ten years of data.
+//
+//   vodiri_bench [FOLDER] [--titles N] [--movements N] [--repeat K] [--regenerate]
+//
+// Generates (or reuses, when present and complete) FOLDER/VODIri2.mdb with 200 000
+// titles, 1 000 000 movements, 2 000 parties and 20 accounts across 2016-2025, then
+// times what a user waits for: the start (connection plus every dataset opened), a
+// locate by title number, a title search by party name and reading its rows, each
+// against the same work done by the stock engine on a plain connection.
+
+#include "db/DataSets.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/QueryDataset.h"
+#include "db/Schema.h"
+#include "db/TableDataset.h"
+#include "db/Values.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct Sizes {
+    int titles = 200000;
+    int movements = 1000000;
+    int parties = 2000;
+    int accounts = 20;
+};
+
+// ---------------------------------------------------------------------------------
+// Measuring
+
+double medianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0);
+}
+
+// Milliseconds taken by `work`, median of `repeat` runs.
+double timeMedian(int repeat, const std::function<void()> &work)
+{
+    std::vector<double> runs;
+    for (int i = 0; i < repeat; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        runs.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    return medianOf(runs);
+}
+
+// VmRSS and VmHWM of this process, in kB.
+std::pair<long, long> memoryKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    long rss = -1;
+    long hwm = -1;
+    if (f.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : f.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                rss = line.mid(6).trimmed().split(' ').value(0).toLong();
+            else if (line.startsWith("VmHWM:"))
+                hwm = line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    }
+    return {rss, hwm};
+}
+
+// A plain connection with the stock engine: no functions, no collation of ours.
+class RawConnection
+{
+public:
+    explicit RawConnection(const QString &path)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_h, SQLITE_OPEN_READONLY,
+                            nullptr) != SQLITE_OK)
+            throw DbError(QStringLiteral("sqlite3_open_v2 failed"));
+    }
+    ~RawConnection() { sqlite3_close(m_h); }
+    // Steps through every row, reading as text the first `columns` of the columns
+    // read by the program's grid (NUMTIT, VLRTIT, NOMEMP); returns the rows.
+    long run(const char *sql, int columns = 0)
+    {
+        static const int read[] = {0, 3, 23};
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(m_h, sql, -1, &st, nullptr) != SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(m_h)));
+        long rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < columns && c < 3; ++c)
+                sqlite3_column_text(st, read[c]);
+            ++rows;
+        }
+        sqlite3_finalize(st);
+        return rows;
+    }
+    QString plan(const char *sql)
+    {
+        QString out;
+        sqlite3_stmt *st = nullptr;
+        const QByteArray q = QByteArray("EXPLAIN QUERY PLAN ") + sql;
+        if (sqlite3_prepare_v2(m_h, q.constData(), -1, &st, nullptr) != SQLITE_OK)
+            return QString::fromUtf8(sqlite3_errmsg(m_h));
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out += QLatin1String(" | ") +
+                   QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3)));
+        sqlite3_finalize(st);
+        return out;
+    }
+
+private:
+    sqlite3 *m_h = nullptr;
+};
+
+// ---------------------------------------------------------------------------------
+// Generating the file
+
+const char *const firstNames[] = {
+    "João",   "José",     "Antônio",  "Francisco", "Carlos",    "Paulo",   "Pedro",    "Lucas",
+    "Luís",   "Marcos",   "Maria",    "Ana",       "Francisca", "Antônia", "Adriana",  "Juliana",
+    "Márcia", "Fernanda", "Patrícia", "Aline",     "Sérgio",    "Fábio",   "Vinícius", "Conceição",
+    "Álvaro", "Érica",    "Inês",     "Raimundo",  "Sebastião", "Luíza"};
+const char *const surnames[] = {
+    "Silva",    "Santos",    "Oliveira",  "Souza",     "Rodrigues", "Ferreira", "Alves",
+    "Pereira",  "Lima",      "Gomes",     "Costa",     "Ribeiro",   "Martins",  "Carvalho",
+    "Araújo",   "Gonçalves", "Magalhães", "Conceição", "Brandão",   "Simões",   "Lopes",
+    "Mendonça", "Assunção",  "Falcão",    "Guimarães", "Peixoto",   "Tavares",  "Antunes"};
+const char *const trades[] = {"Comércio de Alimentos",
+                              "Materiais de Construção",
+                              "Transportes",
+                              "Papelaria",
+                              "Auto Peças",
+                              "Distribuidora",
+                              "Padaria",
+                              "Farmácia",
+                              "Informática",
+                              "Confecções",
+                              "Serviços Contábeis",
+                              "Açougue"};
+const char *const streets[] = {"Rua das Flores",   "Avenida Brasil", "Rua São João",
+                               "Avenida Paulista", "Rua Tiradentes", "Travessa da Conceição"};
+const char *const districts[] = {"Centro", "Jardim América", "Vila Nova", "São Cristóvão",
+                                 "Boa Vista"};
+const char *const cities[] = {"São Paulo",    "Belo Horizonte", "Curitiba",      "Goiânia",
+                              "Porto Alegre", "Salvador",       "Florianópolis", "Maceió"};
+
+class Generator
+{
+public:
+    Generator(Database &db, const Sizes &sizes) : m_db(db), m_sizes(sizes), m_rng(20160101) {}
+
+    void run()
+    {
+        m_db.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        m_db.exec(QStringLiteral("PRAGMA cache_size = -200000"));
+        m_db.exec(QStringLiteral("BEGIN"));
+        company();
+        accounts();
+        parties();
+        titles(QStringLiteral("CRE200"), m_sizes.titles / 2, false);
+        titles(QStringLiteral("CAP100"), m_sizes.titles - m_sizes.titles / 2, true);
+        movements();
+        // No ANALYZE: the program never runs it, so a user's file has no statistics
+        // and the planner must do without them here too.
+        m_db.exec(QStringLiteral("COMMIT"));
+    }
+
+private:
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
+    double chance() { return std::uniform_real_distribution<double>(0, 1)(m_rng); }
+    double amount(double lo, double hi)
+    {
+        return std::round(std::uniform_real_distribution<double>(lo, hi)(m_rng) * 100) / 100;
+    }
+    template <size_t N> QString any(const char *const (&list)[N])
+    {
+        return QString::fromUtf8(list[pick(int(N))]);
+    }
+    QString any(const QStringList &list) { return list[pick(int(list.size()))]; }
+
+    // Days from 2016-01-01 to 2025-12-31, spread in order over `count` rows.
+    QDate dateFor(int index, int count)
+    {
+        static const QDate start(2016, 1, 1);
+        static const qint64 days = start.daysTo(QDate(2025, 12, 31));
+        return start.addDays(qint64(index) * days / std::max(1, count));
+    }
+    static QString iso(const QDate &d) { return Values::isoFromDate(d); }
+
+    void insert(SqlStatement &st, const QVector<QVariant> &values)
+    {
+        st.bindAll(values);
+        st.step();
+        st.reset();
+    }
+
+    static QString insertSql(const QString &table)
+    {
+        const TableInfo *t = Schema::table(table);
+        QStringList names;
+        QStringList marks;
+        for (const ColumnInfo &c : t->columns) {
+            names << c.name;
+            marks << QStringLiteral("?");
+        }
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    }
+
+    void company()
+    {
+        SqlStatement st(m_db, insertSql(QStringLiteral("EMP001")));
+        insert(st, {"12345678000190", "Comércio Exemplo Ltda", "Jurídica", "Rua das Flores", "100",
+                    "01310-100", "Centro", "São Paulo", "SP", "contato@exemplo.com.br",
+                    "(11) 3333-4444", 2.0, 2.0, QVariant(), QVariant()});
+    }
+
+    void accounts()
+    {
+        SqlStatement st(m_db, insertSql(QStringLiteral("TES300")));
+        const char *const banks[] = {"Caixa",     "Banco do Brasil",         "Itaú",  "Bradesco",
+                                     "Santander", "Caixa Econômica Federal", "Sicoob"};
+        for (int i = 0; i < m_sizes.accounts; ++i) {
+            const QString number = QString::asprintf("%03d", i + 1);
+            m_accounts << number;
+            insert(st,
+                   {number, QStringLiteral("%1 - Ag. %2").arg(any(banks)).arg(1000 + pick(9000)),
+                    iso(QDate(2016, 1, 1).addDays(pick(20))), amount(0, 50000),
+                    i % 3 ? QVariant() : QVariant(QStringLiteral("Conta movimento"))});
+        }
+    }
+
+    void parties()
+    {
+        SqlStatement st(m_db, insertSql(QStringLiteral("PES085")));
+        for (int i = 0; i < m_sizes.parties; ++i) {
+            const bool company = chance() < 0.6;
+            const QString cnpcpf = company ? QString::asprintf("%08d0001%02d", 10000000 + i, i % 97)
+                                           : QString::asprintf("%011lld", 30000000000LL + i);
+            m_parties << cnpcpf;
+            QString name = any(firstNames) + QLatin1Char(' ') + any(surnames);
+            if (chance() < 0.5)
+                name += QLatin1Char(' ') + any(surnames);
+            if (company)
+                name = any(trades) + QLatin1Char(' ') + any(surnames) +
+                       (chance() < 0.5 ? QStringLiteral(" Ltda") : QStringLiteral(" ME"));
+            if (chance() < 0.3)
+                name = name.toUpper();
+            const QString city = any(cities);
+            insert(st,
+                   {company ? "Jurídica" : "Física", cnpcpf, name,
+                    QString::asprintf("%05d-%03d", pick(99999), pick(999)), any(streets),
+                    QString::number(1 + pick(3000)), any(districts), city, any(Schema::states()),
+                    QStringLiteral("contato%1@exemplo.com.br").arg(i),
+                    QString::asprintf("(%02d) 9%04d-%04d", 11 + pick(80), pick(9999), pick(9999)),
+                    2.0, 2.0, any(firstNames), QStringLiteral("(11) 3333-0000"), QVariant(),
+                    QVariant(), QVariant(), QVariant()});
+        }
+    }
+
+    void titles(const QString &table, int count, bool payable)
+    {
+        SqlStatement st(m_db, insertSql(table));
+        const QStringList situations =
+            payable ? Schema::payableSituations() : Schema::receivableSituations();
+        const QString settled = payable ? QStringLiteral("Pago") : QStringLiteral("Recebido");
+        const QDate today(2025, 10, 1);
+        int invoice = 1;
+        for (int i = 0; i < count;) {
+            const int parcels = 1 + pick(3);
+            const QDate issued = dateFor(i, count);
+            const QString party = m_parties[pick(int(m_parties.size()))];
+            const double total = amount(50, 20000);
+            for (int p = 1; p <= parcels && i < count; ++p, ++i) {
+                const double value = std::round(total / parcels * 100) / 100;
+                const QDate due = issued.addDays(30 * p);
+                QString situation = QStringLiteral("Aberto");
+                if (due < today)
+                    situation = chance() < 0.93 ? settled : any(situations);
+                const bool paid = situation == settled;
+                const QDate paidOn = due.addDays(pick(10) - 3);
+                const double interest =
+                    paid && paidOn > due
+                        ? std::round(value * 0.0007 * due.daysTo(paidOn) * 100) / 100
+                        : 0.0;
+                QVector<QVariant> row{
+                    QString::asprintf("%06d/%d", invoice, p),
+                    party,
+                    iso(issued),
+                    value,
+                    iso(due),
+                    iso(due),
+                    value * 2.0 / 100 / 30,
+                    interest,
+                    paid && paidOn > due ? std::round(value * 2) / 100 : 0.0,
+                    0.0,
+                    chance() < 0.2
+                        ? QVariant(QStringLiteral("Parcela %1 de %2").arg(p).arg(parcels))
+                        : QVariant(),
+                    chance() < 0.95 ? QStringLiteral("Real") : QStringLiteral("Previsão"),
+                    situation};
+                if (payable)
+                    row << any(Schema::expenseClasses());
+                row << (paid ? QVariant(iso(paidOn)) : QVariant())
+                    << (paid ? QVariant(value + interest) : QVariant())
+                    << (paid ? QVariant(any(m_accounts)) : QVariant())
+                    << (paid ? QVariant(QString::asprintf("DOC%07d", pick(9999999))) : QVariant())
+                    << iso(issued) << QVariant() << invoice << p;
+                insert(st, row);
+            }
+            ++invoice;
+        }
+    }
+
+    void movements()
+    {
+        SqlStatement st(m_db, insertSql(QStringLiteral("TES310")));
+        const QStringList types = Schema::movementTypes();
+        for (int i = 0; i < m_sizes.movements; ++i) {
+            const QString type = any(types);
+            const bool credit = type.startsWith(QLatin1String("Recebimento")) ||
+                                (type.startsWith(QLatin1String("Transfer")) && chance() < 0.5);
+            insert(st,
+                   {any(m_accounts), iso(dateFor(i, m_sizes.movements)),
+                    QString::asprintf("DOC%07d", i + 1), type,
+                    credit ? QStringLiteral("Crédito") : QStringLiteral("Débito"), amount(1, 15000),
+                    QStringLiteral("%1 NF %2 - %3")
+                        .arg(credit ? QStringLiteral("Recebimento") : QStringLiteral("Pagamento"))
+                        .arg(pick(99999))
+                        .arg(any(surnames)),
+                    chance() < 0.8 ? QStringLiteral("Sim") : QStringLiteral("Não"), QString()});
+        }
+    }
+
+    Database &m_db;
+    Sizes m_sizes;
+    std::mt19937 m_rng;
+    QStringList m_accounts;
+    QStringList m_parties;
+};
+
+bool isComplete(const QString &path, const Sizes &sizes)
+{
+    if (!QFileInfo::exists(path))
+        return false;
+    try {
+        Database db;
+        db.open(path);
+        auto count = [&db](const char *table) {
+            return db.select(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table)))
+                .value(0)
+                .value(0)
+                .toLongLong();
+        };
+        return count("CRE200") + count("CAP100") == sizes.titles &&
+               count("TES310") == sizes.movements && count("PES085") == sizes.parties &&
+               count("TES300") == sizes.accounts;
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+void generate(const QString &path, const Sizes &sizes)
+{
+    // Built under another name and renamed when done, so that an interrupted run
+    // never leaves a file that looks complete.
+    const QString part = path + QStringLiteral(".part");
+    QFile::remove(part);
+    QFile::remove(part + QStringLiteral("-journal"));
+    QElapsedTimer t;
+    t.start();
+    {
+        Database db;
+        db.create(part);
+        Generator(db, sizes).run();
+    }
+    QFile::remove(path);
+    if (!QFile::rename(part, path))
+        throw DbError(QStringLiteral("não foi possível renomear %1").arg(part));
+    std::printf("generated %s in %.1f s (%.0f MB)\n", qPrintable(path), t.elapsed() / 1000.0,
+                QFileInfo(path).size() / 1048576.0);
+}
+
+// ---------------------------------------------------------------------------------
+// The start, measured in a fresh process each time so that memory is the program's.
+
+int measureOpen(const QString &path)
+{
+    const auto [rssBefore, hwmBefore] = memoryKb();
+    QElapsedTimer t;
+    t.start();
+    Database db;
+    db.open(path);
+    DataSets sets(db);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    // What the first page shows: the first record of every table.
+    for (Dataset *d : sets.all())
+        if (d->isActive())
+            d->fieldText(0);
+    const auto [rss, hwm] = memoryKb();
+    std::printf("%.3f %ld %ld %ld\n", ms, rssBefore, rss, hwm);
+    return 0;
+}
+
+void row(const char *figure, const QString &value, const QString &limit = QString(),
+         const QString &stock = QString(), const QString &ratio = QString())
+{
+    std::printf("%-46s %10s %9s %14s %8s\n", figure, qPrintable(value), qPrintable(limit),
+                qPrintable(stock), qPrintable(ratio));
+}
+
+QString ms(double v)
+{
+    return v < 10 ? QString::asprintf("%.2f ms", v) : QString::asprintf("%.0f ms", v);
+}
+
+QString ratio(double ours, double stock)
+{
+    return stock > 0 ? QString::asprintf("%.1fx", ours / stock) : QStringLiteral("-");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.size() == 2 && args[0] == QLatin1String("--measure-open"))
+        return measureOpen(args[1]);
+
+    Sizes sizes;
+    int repeat = 5;
+    bool regenerate = false;
+    QString folder = QStringLiteral("/tmp/vodiri-bench");
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("--titles") && i + 1 < args.size())
+            sizes.titles = args[++i].toInt();
+        else if (a == QLatin1String("--movements") && i + 1 < args.size())
+            sizes.movements = args[++i].toInt();
+        else if (a == QLatin1String("--repeat") && i + 1 < args.size())
+            repeat = std::max(1, args[++i].toInt());
+        else if (a == QLatin1String("--regenerate"))
+            regenerate = true;
+        else if (a.startsWith(QLatin1String("--"))) {
+            std::fprintf(stderr, "usage: vodiri_bench [FOLDER] [--titles N] [--movements N] "
+                                 "[--repeat K] [--regenerate]\n");
+            return 2;
+        } else
+            folder = a;
+    }
+
+    try {
+        QDir().mkpath(folder);
+        const QString path = QDir(folder).absoluteFilePath(Database::fileName());
+        if (regenerate || !isComplete(path, sizes))
+            generate(path, sizes);
+        else
+            std::printf("reusing %s\n", qPrintable(path));
+        std::printf("%d titles, %d movements, %d parties, %d accounts; median of %d runs\n\n",
+                    sizes.titles, sizes.movements, sizes.parties, sizes.accounts, repeat);
+        row("figure", "VODIri", "limit", "stock sqlite3", "ratio");
+
+        // (a) Start: connection plus every dataset, in fresh processes.
+        std::vector<double> openMs;
+        std::vector<double> rssMb;
+        std::vector<double> hwmMb;
+        double baseMb = 0;
+        for (int i = 0; i < repeat; ++i) {
+            QProcess p;
+            p.start(QCoreApplication::applicationFilePath(), {"--measure-open", path});
+            p.waitForFinished(-1);
+            const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
+            if (p.exitCode() != 0 || f.size() != 4)
+                throw DbError(QStringLiteral("medição da abertura falhou: ") +
+                              QString::fromLocal8Bit(p.readAllStandardError()));
+            openMs.push_back(f[0].toDouble());
+            baseMb = f[1].toDouble() / 1024;
+            rssMb.push_back(f[2].toDouble() / 1024);
+            hwmMb.push_back(f[3].toDouble() / 1024);
+        }
+        row("(a) open + DataSets (all datasets)", ms(medianOf(openMs)), "1000 ms");
+        row("(a) memory VmRSS after open", QString::asprintf("%.0f MB", medianOf(rssMb)), "300 MB");
+        row("(a) memory VmHWM (peak)", QString::asprintf("%.0f MB", medianOf(hwmMb)), "300 MB");
+        row("    (VmRSS before the open)", QString::asprintf("%.0f MB", baseMb));
+
+        Database db;
+        db.open(path);
+        DataSets sets(db);
+        RawConnection raw(path);
+
+        // (b) Locate by title number prefix, matching near the end of the table.
+        TableDataset *cre = sets.ADOTable_CRE200;
+        cre->moveTo(cre->recordCount() - 10);
+        QString prefix = cre->fieldText(QStringLiteral("NUMTIT"));
+        prefix = prefix.left(int(prefix.indexOf(QLatin1Char('/'))) + 1);
+        cre->first();
+        int foundAt = -1;
+        const double locateMs = timeMedian(repeat, [&] {
+            cre->first();
+            cre->locate(QStringLiteral("NUMTIT"), {prefix},
+                        LocateOption::CaseInsensitive | LocateOption::PartialKey);
+            foundAt = cre->recNo();
+        });
+        const QByteArray plainLike =
+            "SELECT rowid FROM CRE200 WHERE NUMTIT LIKE '" + prefix.toUtf8() + "%'";
+        long stockRows = 0;
+        const double stockLocateMs = timeMedian(repeat, [&] { stockRows = raw.run(plainLike); });
+        const QByteArray scanLike =
+            "SELECT rowid FROM CRE200 NOT INDEXED WHERE NUMTIT LIKE '" + prefix.toUtf8() + "%'";
+        const double scanLocateMs = timeMedian(repeat, [&] { raw.run(scanLike); });
+        row(qPrintable(QStringLiteral("(b) locate NUMTIT '%1' (row %2)").arg(prefix).arg(foundAt)),
+            ms(locateMs), "", ms(stockLocateMs), ratio(locateMs, stockLocateMs));
+        row("    same LIKE, stock, without the index", "", "", ms(scanLocateMs),
+            ratio(locateMs, scanLocateMs));
+
+        // (c) Title search by a fragment of the party name.
+        const QString search = QStringLiteral(
+            "SELECT * FROM CRE200, PES085 WHERE CRE200.CNPCPF=PES085.CNPCPF AND PES085.NOMEMP "
+            "LIKE :Param1");
+        const QString fragment = QStringLiteral("%silva%");
+        QueryDataset *q = sets.ADOQuery_CRE200;
+        const double searchMs = timeMedian(repeat, [&] {
+            q->close();
+            q->setSql(search);
+            q->setParamText(QStringLiteral("Param1"), fragment);
+            q->open();
+        });
+        const QByteArray stockSearch = "SELECT * FROM CRE200, PES085 WHERE CRE200.CNPCPF="
+                                       "PES085.CNPCPF AND PES085.NOMEMP LIKE '%silva%'";
+        long stockSearchRows = 0;
+        const double stockSearchMs =
+            timeMedian(repeat, [&] { stockSearchRows = raw.run(stockSearch); });
+        row(qPrintable(QStringLiteral("(c) title search '%1' (%2 rows)")
+                           .arg(fragment)
+                           .arg(q->recordCount())),
+            ms(searchMs), "1000 ms", ms(stockSearchMs), ratio(searchMs, stockSearchMs));
+        if (stockSearchRows != q->recordCount())
+            std::printf("    note: the stock engine found %ld rows (its LIKE folds ASCII only)\n",
+                        stockSearchRows);
+
+        // (d) Reading every row of that result, three fields each, as a grid or a
+        // report does: the walk alone, on a freshly opened result (nothing cached).
+        long chars = 0;
+        std::vector<double> walks;
+        for (int i = 0; i < repeat; ++i) {
+            q->close();
+            q->open();
+            QElapsedTimer t;
+            t.start();
+            for (q->first(); !q->eof(); q->next())
+                chars += q->fieldText(0).size() + q->fieldText(3).size() + q->fieldText(23).size();
+            walks.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        const double walkMs = medianOf(walks);
+        const double stockWalkMs = timeMedian(repeat, [&] { raw.run(stockSearch, 3); });
+        row("(d) read every row of (c), 3 fields", ms(walkMs));
+        row("    (c) + (d): search and read it all", ms(searchMs + walkMs), "", ms(stockWalkMs),
+            ratio(searchMs + walkMs, stockWalkMs));
+
+        // (e) The treasury page's locate of a movement by its three columns.
+        TableDataset *mov = sets.ADOTable_TES310;
+        mov->moveTo(mov->recordCount() - 5);
+        const QStringList key{mov->fieldText(QStringLiteral("NUMCON")),
+                              mov->fieldText(QStringLiteral("DATMOV")),
+                              mov->fieldText(QStringLiteral("DOCLAN"))};
+        const double movLocateMs = timeMedian(repeat, [&] {
+            mov->first();
+            mov->locate(QStringLiteral("NUMCON;DATMOV;DOCLAN"), key,
+                        LocateOption::CaseInsensitive | LocateOption::PartialKey);
+        });
+        row("(e) locate movement NUMCON;DATMOV;DOCLAN", ms(movLocateMs));
+        (void)chars;
+
+        std::printf("\nquery plans (stock): locate%s\n                     search%s\n",
+                    qPrintable(raw.plan(plainLike.constData())),
+                    qPrintable(raw.plan(stockSearch.constData())));
+        (void)stockRows;
+    } catch (const DbError &e) {
+        std::fprintf(stderr, "vodiri_bench: %s\n", qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}

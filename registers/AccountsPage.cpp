@@ -1,0 +1,93 @@
+#include "registers/AccountsPage.h"
+
+#include "db/DataSets.h"
+#include "widgets/BackFrame.h"
+#include "widgets/DBEdit.h"
+#include "widgets/DBGrid.h"
+#include "widgets/DBNavigator.h"
+#include "widgets/PageHeader.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+DBEdit *edit(Dataset *dataset, const char *column, int maxLength, QWidget *parent)
+{
+    auto *e = new DBEdit(dataset, QLatin1String(column), maxLength, parent);
+    e->setObjectName(QStringLiteral("DBEdit_TES300_") + QLatin1String(column));
+    return e;
+}
+
+void place(QGridLayout *grid, int row, int pair, const QString &caption, QWidget *entry,
+           int columnSpan = 1)
+{
+    auto *label = new QLabel(caption, grid->parentWidget());
+    label->setBuddy(entry);
+    grid->addWidget(label, row, pair * 2);
+    grid->addWidget(entry, row, pair * 2 + 1, 1, columnSpan);
+}
+
+} // namespace
+
+AccountsPage::AccountsPage(DataSets &data, QWidget *parent) : QWidget(parent)
+{
+    Dataset *tes = data.ADOTable_TES300;
+
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(8, 4, 8, 6);
+    page->setSpacing(8);
+    page->addWidget(new PageHeader(QStringLiteral("Cadastro de Contas "), this));
+
+    auto *step1 = new QGroupBox(QStringLiteral("Passo 1 - Dados da Conta"), this);
+    step1->setObjectName(QStringLiteral("GroupBox_Passo1"));
+    auto *g1 = new QGridLayout(step1);
+    g1->setContentsMargins(10, 8, 10, 8);
+    g1->setHorizontalSpacing(8);
+    g1->setVerticalSpacing(6);
+    g1->setColumnStretch(1, 1);
+    g1->setColumnStretch(3, 2);
+    place(g1, 0, 0, QStringLiteral("Conta"), edit(tes, "NUMCON", 0, step1));
+    place(g1, 0, 1, QStringLiteral("Descrição"), edit(tes, "DESCON", 0, step1));
+    place(g1, 1, 0, QStringLiteral("Data de Abertura"), edit(tes, "DATABE", 10, step1));
+    place(g1, 1, 1, QStringLiteral("Saldo Inicial"), edit(tes, "SALINI", 0, step1));
+    place(g1, 2, 0, QStringLiteral("Observação"), edit(tes, "OBSCON", 200, step1), 3);
+    page->addWidget(step1);
+
+    auto *step2 = new QGroupBox(QStringLiteral("Passo 2 - Conferir Contas Cadastradas"), this);
+    step2->setObjectName(QStringLiteral("GroupBox_Passo2"));
+    auto *g2 = new QVBoxLayout(step2);
+    g2->setContentsMargins(8, 8, 8, 8);
+    m_grid = new DBGrid(step2);
+    m_grid->setObjectName(QStringLiteral("DBGrid_TES300"));
+    m_grid->setColumns(
+        {QStringLiteral("NUMCON"), QStringLiteral("DESCON"), QStringLiteral("DATABE"),
+         QStringLiteral("SALINI"), QStringLiteral("OBSCON")},
+        {QStringLiteral("Conta"), QStringLiteral("Descrição"), QStringLiteral("Data de Abertura"),
+         QStringLiteral("Saldo Inicial"), QStringLiteral("Observação")});
+    m_grid->setDataset(tes);
+    m_grid->setCellEditing(true);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setColumnWidth(0, 90);
+    m_grid->setColumnWidth(1, 200);
+    m_grid->setColumnWidth(2, 110);
+    m_grid->setColumnWidth(3, 100);
+    g2->addWidget(m_grid);
+    page->addWidget(step2, 1);
+
+    auto *bottom = new QHBoxLayout;
+    auto *back = new BackFrame(QStringLiteral("Image_Voltar7"),
+                               QStringLiteral("Volta ao Fluxo do Processo"), this);
+    back->setObjectName(QStringLiteral("GroupBox_Voltar7"));
+    connect(back, &BackFrame::clicked, this, &AccountsPage::backRequested);
+    bottom->addWidget(back, 0, Qt::AlignLeft | Qt::AlignBottom);
+    bottom->addStretch(1);
+    m_navigator = new DBNavigator(tes, DBNavigator::All, this);
+    m_navigator->setObjectName(QStringLiteral("DBNavigator_TES300"));
+    bottom->addWidget(m_navigator, 0, Qt::AlignRight | Qt::AlignBottom);
+    page->addLayout(bottom);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QFocusEvent>
+#include <QWidget>
+
+class DataSets;
+class DBEdit;
+class DBNavigator;
+class QListWidget;
+
+// "Cadastro de Clientes/Fornecedores": the register of the parties (PES085), clients
+// and suppliers alike. Entering "Juros Mês" or "Multa" copies the company's value
+// into the party, so a new party starts on the company's credit terms.
+class PartyPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PartyPage(DataSets &data, QWidget *parent = nullptr);
+
+    // Line buffer of the clients and suppliers report; never shown.
+    QListWidget *reportLines() const { return m_reportLines; }
+
+public slots:
+    // Entering "Juros Mês" / "Multa": the company's value replaces the party's.
+    // Outside insert or edit state the user is told so and nothing is written.
+    void DBEdit_PES085_JUMESEnter();
+    void DBEdit_PES085_MULEMPEnter();
+
+signals:
+    void partySearchRequested(); // the "?" button
+    void reportRequested();      // the report button
+    void backRequested();        // the "Voltar" picture
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void copyRate(const QString &column);
+
+    DataSets &m_data;
+    DBEdit *m_rateEdit = nullptr;
+    DBEdit *m_fineEdit = nullptr;
+    DBNavigator *m_navigator = nullptr;
+    QListWidget *m_reportLines = nullptr;
+    Qt::FocusReason m_lastFocusReason = Qt::OtherFocusReason;
+};

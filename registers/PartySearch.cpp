@@ -1,0 +1,59 @@
+#include "registers/PartySearch.h"
+
+#include "db/DbError.h"
+#include "db/QueryDataset.h"
+
+#include <array>
+
+namespace {
+
+struct Choice {
+    const char *item;
+    const char *statement;
+};
+
+const std::array<Choice, 7> choices{{
+    {"(TODOS)", "SELECT * FROM PES085"},
+    {"CNPJCPF", "SELECT * FROM PES085 WHERE CNPCPF LIKE :Param1"},
+    {"NOME", "SELECT * FROM PES085 WHERE NOMEMP LIKE :Param1"},
+    {"CIDADE", "SELECT * FROM PES085 WHERE CIDEND LIKE :Param1"},
+    {"CONTATO1", "SELECT * FROM PES085 WHERE PESCT1 LIKE :Param1"},
+    {"CONTATO2", "SELECT * FROM PES085 WHERE PESCT2 LIKE :Param1"},
+    {"UF", "SELECT * FROM PES085 WHERE SIGUFS LIKE :Param1"},
+}};
+
+const QString allChoice = QStringLiteral("(TODOS)");
+
+} // namespace
+
+QStringList partySearchChoices()
+{
+    QStringList items;
+    for (const Choice &c : choices)
+        items << QString::fromLatin1(c.item);
+    return items;
+}
+
+QString partySearchStatement(const QString &choice)
+{
+    for (const Choice &c : choices)
+        if (choice == QLatin1String(c.item))
+            return QString::fromLatin1(c.statement);
+    return QString();
+}
+
+void runPartySearch(QueryDataset &query, const QString &choice, const QString &text)
+{
+    const QString statement = partySearchStatement(choice);
+    // Refused before the query is closed: a search that cannot run must not empty
+    // the grid the user was looking at.
+    if (statement.isEmpty())
+        throw DbError(QStringLiteral("Campo de pesquisa inválido: \"%1\". Escolha um dos "
+                                     "campos da lista.")
+                          .arg(choice));
+    query.close();
+    query.setSql(statement);
+    if (choice != allChoice)
+        query.setParamText(QStringLiteral("Param1"), QLatin1Char('%') + text + QLatin1Char('%'));
+    query.open();
+}

@@ -1,0 +1,327 @@
+// The statements of the pages made ready for SQLite: parameters, the kind each one
+// takes from its column, literals in double quotes, and SELECT * over joins.
+
+#include "db/DataSets.h"
+#include "db/DbError.h"
+#include "db/QueryDataset.h"
+#include "db/SqlTranslator.h"
+
+#include "DbTestSupport.h"
+#include "TestWorkspace.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// One letter per parameter kind: T text, D date, A amount, P percent, I integer.
+QString kindLetters(const QVector<ColumnKind> &kinds)
+{
+    QString out;
+    for (ColumnKind k : kinds) {
+        switch (k) {
+        case ColumnKind::Text:
+            out += QLatin1Char('T');
+            break;
+        case ColumnKind::Date:
+            out += QLatin1Char('D');
+            break;
+        case ColumnKind::Amount:
+            out += QLatin1Char('A');
+            break;
+        case ColumnKind::Percent:
+            out += QLatin1Char('P');
+            break;
+        case ColumnKind::Integer:
+            out += QLatin1Char('I');
+            break;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class TestTranslator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void parameters_data();
+    void parameters();
+    void literalsAndIdentifiers_data();
+    void literalsAndIdentifiers();
+    void joinResultColumns_data();
+    void joinResultColumns();
+    void explicitColumnsKeepTheirForm_data();
+    void explicitColumnsKeepTheirForm();
+
+private:
+    QStringList run(const QString &sql, const QStringList &params);
+
+    std::unique_ptr<TestWorkspace> m_ws;
+};
+
+void TestTranslator::init()
+{
+    m_ws = std::make_unique<TestWorkspace>();
+    Database &db = m_ws->database();
+    using DbTest::insertRow;
+    insertRow(db, "PES085", {{"CNPCPF", "111"}, {"NOMEMP", "JOÃO DA SILVA"}});
+    insertRow(db, "PES085", {{"CNPCPF", "222"}, {"NOMEMP", "Maria Souza"}});
+    insertRow(db, "CRE200",
+              {{"NUMTIT", "T1"},
+               {"CNPCPF", "111"},
+               {"SITTIT", "Aberto"},
+               {"OBSTIT", "diz \"oi\""},
+               {"DATVEN", "2016-03-10"},
+               {"VLRTIT", 1234.5},
+               {"NUMNFE", 77}});
+    insertRow(db, "CRE200",
+              {{"NUMTIT", "T2"},
+               {"CNPCPF", "222"},
+               {"SITTIT", "Recebido"},
+               {"OBSTIT", "d'água"},
+               {"DATVEN", "2016-03-31"},
+               {"VLRTIT", 10.0}});
+    insertRow(db, "CRE200",
+              {{"NUMTIT", "T3"},
+               {"CNPCPF", "111"},
+               {"SITTIT", "aberto"},
+               {"DATVEN", "2015-12-31"},
+               {"VLRTIT", 0.3}});
+    insertRow(db, "CRE200",
+              {{"NUMTIT", "T4"},
+               {"CNPCPF", "999"},
+               {"SITTIT", "Cancelado"},
+               {"DATVEN", "2016-01-01"},
+               {"VLRTIT", 5.0}});
+}
+
+void TestTranslator::cleanup()
+{
+    m_ws.reset();
+}
+
+// Runs a SELECT through a query dataset and returns its first column, sorted.
+QStringList TestTranslator::run(const QString &sql, const QStringList &params)
+{
+    QueryDataset q(m_ws->database());
+    q.setSql(sql);
+    for (int i = 0; i < params.size(); ++i)
+        q.setParamText(i, params[i]);
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+        out << q.fieldText(0);
+    out.sort();
+    return out;
+}
+
+void TestTranslator::parameters_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("kinds");
+
+    QTest::newRow("movement insert")
+        << DataSets::movementInsertSql()
+        << QStringList{"pNUMCON", "pDATMOV", "pDOCLAN", "pTIPMOV", "pCREDEB",
+                       "pVLRMOV", "pHISMOV", "pCONMOV", "pEMICHE"}
+        << "TDTTTATTT";
+    QTest::newRow("payable settlement") << DataSets::payableSettlementSql()
+                                        << QStringList{"pDATBAI", "pVLRPAG", "pNUMCON", "pDOCLAN",
+                                                       "pVLRJUR", "pVLRMUL", "pVLRABT", "pNUMTIT"}
+                                        << "DATTAAAT";
+    // The received amount reaches VLRREC through the parameter named pVLRPAG.
+    QTest::newRow("receivable settlement")
+        << DataSets::receivableSettlementSql()
+        << QStringList{"pDATBAI", "pVLRPAG", "pNUMCON", "pDOCLAN",
+                       "pVLRJUR", "pVLRMUL", "pVLRABT", "pNUMTIT"}
+        << "DATTAAAT";
+    QTest::newRow("account query")
+        << "SELECT * FROM TES300 WHERE NUMCON = :PARAM1" << QStringList{"PARAM1"} << "T";
+    QTest::newRow("one name in two cases")
+        << "SELECT * FROM CRE200 WHERE DATVEN >= :Param1 AND DATPRO >= :PARAM1"
+        << QStringList{"Param1"} << "D";
+    QTest::newRow("title search by period and name")
+        << "SELECT * FROM CAP100, PES085 WHERE CAP100.DATVEN >= :Param1 AND CAP100.DATVEN <= "
+           ":Param2 AND PES085.NOMEMP LIKE :Param3 AND PES085.CNPCPF = CAP100.CNPCPF ORDER BY "
+           "CAP100.DATVEN"
+        << QStringList{"Param1", "Param2", "Param3"} << "DDT";
+    QTest::newRow("date matched by LIKE takes text")
+        << "SELECT * FROM TES310 WHERE DATMOV LIKE :Param1 AND VLRMOV LIKE :Param2"
+        << QStringList{"Param1", "Param2"} << "TT";
+    QTest::newRow("parameter on the left")
+        << "SELECT * FROM TES310 WHERE :Param1 <= DATMOV" << QStringList{"Param1"} << "D";
+    QTest::newRow("no blanks around the operator")
+        << "SELECT * FROM CRE200 WHERE VLRTIT>=:Param1 AND DATVEN<>:Param2"
+        << QStringList{"Param1", "Param2"} << "AD";
+    QTest::newRow("parcel insert")
+        << "INSERT INTO CRE200 (NUMTIT, CNPCPF, DATEMI, VLRTIT, NUMNFE, NUMPAR, DTNEMI)\nVALUES "
+           "(:pNUMTIT, :pCNPCPF, :pDATEMI, :pVLRTIT, :pNUMNFE, :pNUMPAR, :pDTNEMI)"
+        << QStringList{"pNUMTIT", "pCNPCPF", "pDATEMI", "pVLRTIT", "pNUMNFE", "pNUMPAR", "pDTNEMI"}
+        << "TTDAIID";
+    QTest::newRow("percent in SET")
+        << "UPDATE PES085 SET JURMES = :pJUR, MULEMP = :pMUL WHERE CNPCPF = :pCNPCPF"
+        << QStringList{"pJUR", "pMUL", "pCNPCPF"} << "PPT";
+    QTest::newRow("colon inside literals")
+        << "SELECT * FROM TES310 WHERE HISMOV = 'às 10:30' AND OBS = \"x:y\" AND DOCLAN = :Param1"
+        << QStringList{"Param1"} << "T";
+    QTest::newRow("delete by key")
+        << "DELETE FROM TES310 WHERE NUMCON = :pNUMCON AND DATMOV = :pDATMOV"
+        << QStringList{"pNUMCON", "pDATMOV"} << "TD";
+}
+
+void TestTranslator::parameters()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, names);
+    QFETCH(QString, kinds);
+    const TranslatedSql t = SqlTranslator::translate(sql);
+    QCOMPARE(t.paramNames, names);
+    QCOMPARE(kindLetters(t.paramKinds), kinds);
+}
+
+void TestTranslator::literalsAndIdentifiers_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("params");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("double-quoted literal, any case")
+        << "SELECT NUMTIT FROM CRE200 WHERE SITTIT = \"Aberto\"" << QStringList()
+        << QStringList{"T1", "T3"};
+    QTest::newRow("double-quoted identifiers")
+        << "SELECT \"NUMTIT\" FROM CRE200 WHERE \"SITTIT\" = \"ABERTO\"" << QStringList()
+        << QStringList{"T1", "T3"};
+    QTest::newRow("not equal ignores case")
+        << "SELECT NUMTIT FROM CRE200 WHERE SITTIT <> \"aberto\"" << QStringList()
+        << QStringList{"T2", "T4"};
+    QTest::newRow("doubled quote inside")
+        << "SELECT NUMTIT FROM CRE200 WHERE OBSTIT = \"diz \"\"oi\"\"\"" << QStringList()
+        << QStringList{"T1"};
+    QTest::newRow("apostrophe inside double quotes")
+        << "SELECT NUMTIT FROM CRE200 WHERE OBSTIT = \"d'água\"" << QStringList()
+        << QStringList{"T2"};
+    QTest::newRow("single-quoted literal") << "SELECT NUMTIT FROM CRE200 WHERE SITTIT = 'RECEBIDO'"
+                                           << QStringList() << QStringList{"T2"};
+    QTest::newRow("date literal in double quotes")
+        << "SELECT NUMTIT FROM CRE200 WHERE DATVEN = \"10/03/2016\"" << QStringList()
+        << QStringList{"T1"};
+    QTest::newRow("date literal compared by date")
+        << "SELECT NUMTIT FROM CRE200 WHERE DATVEN >= '01/01/2016'" << QStringList()
+        << QStringList{"T1", "T2", "T4"};
+    QTest::newRow("one parameter used twice")
+        << "SELECT NUMTIT FROM CRE200 WHERE DATVEN >= :Param1 AND DATVEN <= :PARAM1"
+        << QStringList{"10/03/2016"} << QStringList{"T1"};
+    QTest::newRow("statement over lines")
+        << "SELECT NUMTIT FROM CRE200 WHERE\nDATVEN <= :Param1\nAND SITTIT = \"Aberto\""
+        << QStringList{"01/01/2016"} << QStringList{"T3"};
+    QTest::newRow("amount parameter with comma")
+        << "SELECT NUMTIT FROM CRE200 WHERE VLRTIT > :Param1" << QStringList{"9,5"}
+        << QStringList{"T1", "T2"};
+    QTest::newRow("integer parameter") << "SELECT NUMTIT FROM CRE200 WHERE NUMNFE = :Param1"
+                                       << QStringList{"77"} << QStringList{"T1"};
+}
+
+void TestTranslator::literalsAndIdentifiers()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, params);
+    QFETCH(QStringList, expected);
+    QCOMPARE(run(sql, params), expected);
+}
+
+void TestTranslator::joinResultColumns_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("tables");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QStringList>("values"); // that column, sorted
+
+    const QString titles =
+        "SELECT * FROM CRE200, PES085 WHERE CRE200.CNPCPF=PES085.CNPCPF AND PES085.NOMEMP LIKE "
+        ":Param1";
+    QTest::newRow("party name after the title columns")
+        << titles << QStringList{"CRE200", "PES085"} << 21 + 2 << "NOMEMP"
+        << QStringList{"JOÃO DA SILVA", "JOÃO DA SILVA", "Maria Souza"};
+    QTest::newRow("title number first") << titles << QStringList{"CRE200", "PES085"} << 0
+                                        << "NUMTIT" << QStringList{"T1", "T2", "T3"};
+    QTest::newRow("party key of the second table")
+        << titles << QStringList{"CRE200", "PES085"} << 21 + 1 << "CNPCPF"
+        << QStringList{"111", "111", "222"};
+    QTest::newRow("tables in the other order")
+        << "SELECT * FROM PES085, CRE200 WHERE PES085.CNPCPF = CRE200.CNPCPF AND "
+           "PES085.NOMEMP LIKE :Param1"
+        << QStringList{"PES085", "CRE200"} << 19 << "NUMTIT" << QStringList{"T1", "T2", "T3"};
+}
+
+// Several Parts read the results of SELECT * over two tables by position.
+void TestTranslator::joinResultColumns()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, tables);
+    QFETCH(int, position);
+    QFETCH(QString, column);
+    QFETCH(QStringList, values);
+
+    const TranslatedSql t = SqlTranslator::translate(sql);
+    QCOMPARE(t.tables, tables);
+    QCOMPARE(t.resultColumns.size(), 21 + 19);
+    QCOMPARE(t.resultColumns[position].name, column);
+    QVERIFY(!t.rowIdSql.isEmpty());
+
+    QueryDataset q(m_ws->database());
+    q.setSql(sql);
+    q.setParamText(0, QStringLiteral("%"));
+    q.open();
+    QCOMPARE(q.fieldCount(), 21 + 19);
+    QStringList got;
+    for (q.first(); !q.eof(); q.next())
+        got << q.fieldText(position);
+    got.sort();
+    QCOMPARE(got, values);
+}
+
+void TestTranslator::explicitColumnsKeepTheirForm_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("expected");
+    const QString where = " WHERE NUMTIT = 'T1'";
+    QTest::newRow("date as DD/MM/AAAA") << "SELECT NUMTIT, DATVEN FROM CRE200" + where << "DATVEN"
+                                        << "10/03/2016";
+    QTest::newRow("amount with comma") << "SELECT VLRTIT, NUMTIT FROM CRE200" + where << "VLRTIT"
+                                       << "1234,5";
+    QTest::newRow("qualified column") << "SELECT CRE200.DATVEN FROM CRE200" + where << "DATVEN"
+                                      << "10/03/2016";
+    QTest::newRow("join with alias")
+        << "SELECT T.DATVEN, P.NOMEMP FROM CRE200 T, PES085 P WHERE T.CNPCPF = P.CNPCPF AND "
+           "T.NUMTIT = 'T1'"
+        << "NOMEMP"
+        << "JOÃO DA SILVA";
+    QTest::newRow("sum of amounts") << "SELECT SUM(VLRTIT) FROM CRE200 WHERE SITTIT = 'aberto'"
+                                    << ""
+                                    << "1234,8";
+}
+
+void TestTranslator::explicitColumnsKeepTheirForm()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, column);
+    QFETCH(QString, expected);
+    QueryDataset q(m_ws->database());
+    q.setSql(sql);
+    q.open();
+    QCOMPARE(q.recordCount(), 1);
+    QCOMPARE(column.isEmpty() ? q.fieldText(0) : q.fieldText(column), expected);
+}
+
+QTEST_GUILESS_MAIN(TestTranslator)
+#include "tst_translator.moc"

@@ -1,0 +1,383 @@
+// Values between the user's text and the columns: numbers with a decimal comma,
+// DD/MM/AAAA dates, report cells, and the case- and accent-blind comparisons.
+
+#include "db/TextFold.h"
+#include "db/Values.h"
+
+#include "DbTestSupport.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <clocale>
+#include <cstdlib>
+
+class TestValues : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void formatNumber_data();
+    void formatNumber();
+    void formatNumberOnBrazilianDesktop_data();
+    void formatNumberOnBrazilianDesktop();
+    void parseNumber_data();
+    void parseNumber();
+    void parseNumberOnBrazilianDesktop_data();
+    void parseNumberOnBrazilianDesktop();
+    void numberSurvivesWriteAndRead_data();
+    void numberSurvivesWriteAndRead();
+    void parseDate_data();
+    void parseDate();
+    void formatReportAmount_data();
+    void formatReportAmount();
+    void formatReportAmountOnBrazilianDesktop_data();
+    void formatReportAmountOnBrazilianDesktop();
+    void roundMoney_data();
+    void roundMoney();
+    void like_data();
+    void like();
+    void compare_data();
+    void compare();
+
+private:
+    // Switches the C library to a Brazilian locale, as QCoreApplication does on a
+    // desktop whose LANG is pt_BR.UTF-8; false when no such locale can be had.
+    bool enterBrazilianCLocale();
+    void leaveBrazilianCLocale();
+
+    DbTest::ScratchDir m_dir;
+    QTemporaryDir m_localeDir;
+    QByteArray m_savedLocale;
+    bool m_localeBuilt = false;
+};
+
+void TestValues::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+bool TestValues::enterBrazilianCLocale()
+{
+    m_savedLocale = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "pt_BR.UTF-8") && !m_localeBuilt) {
+        // Not installed here: compile it from the locale sources into a folder of
+        // our own, which glibc reads through LOCPATH.
+        const QString localedef = QStandardPaths::findExecutable(QStringLiteral("localedef"));
+        if (localedef.isEmpty() || !m_localeDir.isValid())
+            return false;
+        QProcess p;
+        p.start(localedef,
+                {QStringLiteral("-i"), QStringLiteral("pt_BR"), QStringLiteral("-f"),
+                 QStringLiteral("UTF-8"), m_localeDir.filePath(QStringLiteral("pt_BR.UTF-8"))});
+        p.waitForFinished(60000);
+        m_localeBuilt = true;
+        qputenv("LOCPATH", QFile::encodeName(m_localeDir.path()));
+    }
+    if (!std::setlocale(LC_ALL, "pt_BR.UTF-8"))
+        return false;
+    if (QByteArray(std::localeconv()->decimal_point) != ",") {
+        leaveBrazilianCLocale();
+        return false;
+    }
+    return true;
+}
+
+void TestValues::leaveBrazilianCLocale()
+{
+    std::setlocale(LC_ALL, m_savedLocale.constData());
+}
+
+void TestValues::formatNumber_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+
+    // Quotients as the title rules compute them: the shortest text wins.
+    QTest::newRow("quotient that is one") << 1000 * (3.0 / 3000) << "1";
+    QTest::newRow("quotient with one decimal") << 900 * (2.0 / 3000) << "0,6";
+    QTest::newRow("fifteen significant digits") << 100 * (1.0 / 3000) << "0,0333333333333333";
+    QTest::newRow("interest per day") << 1000 * 0.02 / 30 << "0,666666666666667";
+    QTest::newRow("no binary noise") << 0.1 + 0.2 << "0,3";
+    QTest::newRow("ten cents added ten times")
+        << 0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1 << "1";
+    QTest::newRow("no thousands separator") << 1234567.5 << "1234567,5";
+    QTest::newRow("negative amount") << -1234.5 << "-1234,5";
+    QTest::newRow("negative zero") << -0.0 << "0";
+    QTest::newRow("smallest fixed form") << 0.00001 << "0,00001";
+    QTest::newRow("below it, scientific") << 0.000001 << "1E-6";
+    QTest::newRow("scientific with decimals") << -0.0000025 << "-2,5E-6";
+    QTest::newRow("fifteen whole digits") << 123456789012345.0 << "123456789012345";
+    QTest::newRow("sixteen whole digits") << 1e15 << "1E15";
+    QTest::newRow("rounds up into sixteen digits") << 999999999999999.9 << "1E15";
+}
+
+void TestValues::formatNumber()
+{
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(Values::formatNumber(value), expected);
+}
+
+void TestValues::formatNumberOnBrazilianDesktop_data()
+{
+    formatNumber_data();
+}
+
+// QCoreApplication takes LC_NUMERIC from the environment; the users' desktops are
+// Brazilian, where the C library's own decimal separator is already a comma.
+void TestValues::formatNumberOnBrazilianDesktop()
+{
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    if (!enterBrazilianCLocale())
+        QSKIP("no pt_BR locale on this machine");
+    const QString text = Values::formatNumber(value);
+    leaveBrazilianCLocale();
+    QCOMPARE(text, expected);
+}
+
+void TestValues::parseNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("decimal comma") << "1234,5" << true << 1234.5;
+    QTest::newRow("negative whole") << "-3" << true << -3.0;
+    QTest::newRow("leading comma") << ",5" << true << 0.5;
+    QTest::newRow("scientific") << "1E-6" << true << 0.000001;
+    QTest::newRow("scientific with comma") << "2,5E-6" << true << 0.0000025;
+    QTest::newRow("amount with cents") << "0,30" << true << 0.3;
+    QTest::newRow("thousands separator") << "1.234,50" << false << 0.0;
+    QTest::newRow("decimal point") << "1234.50" << false << 0.0;
+    QTest::newRow("letters") << "abc" << false << 0.0;
+    QTest::newRow("empty") << "" << false << 0.0;
+    QTest::newRow("two commas") << "1,2,3" << false << 0.0;
+    QTest::newRow("currency sign") << "R$ 10" << false << 0.0;
+    QTest::newRow("blank inside") << "12 34" << false << 0.0;
+    QTest::newRow("overflow") << "1E400" << false << 0.0;
+}
+
+void TestValues::parseNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(double, expected);
+    const auto v = Values::parseNumber(text);
+    QCOMPARE(v.has_value(), valid);
+    if (valid)
+        QCOMPARE(*v, expected);
+}
+
+void TestValues::parseNumberOnBrazilianDesktop_data()
+{
+    parseNumber_data();
+}
+
+void TestValues::parseNumberOnBrazilianDesktop()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(double, expected);
+    if (!enterBrazilianCLocale())
+        QSKIP("no pt_BR locale on this machine");
+    const auto v = Values::parseNumber(text);
+    leaveBrazilianCLocale();
+    QCOMPARE(v.has_value(), valid);
+    if (valid)
+        QCOMPARE(*v, expected);
+}
+
+void TestValues::numberSurvivesWriteAndRead_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::newRow("cents") << 1234.56;
+    QTest::newRow("interest per day") << 1000 * 0.02 / 30;
+    QTest::newRow("tiny rate") << 0.0000123;
+    QTest::newRow("negative") << -98765.4321;
+    QTest::newRow("large") << 987654321012.25;
+}
+
+// What the program writes into a field it must read back as (nearly) the same
+// amount, or a settled title would carry a different value than was confirmed.
+void TestValues::numberSurvivesWriteAndRead()
+{
+    QFETCH(double, value);
+    const QString text = Values::formatNumber(value);
+    const auto back = Values::parseNumber(text);
+    QVERIFY2(back.has_value(), qPrintable(text));
+    QVERIFY2(qAbs(*back - value) <= qAbs(value) * 1e-14, qPrintable(text));
+}
+
+void TestValues::parseDate_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("expected"); // invalid: refused
+
+    QTest::newRow("leap day") << "29/02/2024" << QDate(2024, 2, 29);
+    QTest::newRow("one-digit day and month") << "1/5/2024" << QDate(2024, 5, 1);
+    QTest::newRow("year end") << "31/12/2015" << QDate(2015, 12, 31);
+    QTest::newRow("day before month") << "03/04/2016" << QDate(2016, 4, 3);
+    QTest::newRow("31 February") << "31/02/2024" << QDate();
+    QTest::newRow("leap day of a common year") << "29/02/2023" << QDate();
+    QTest::newRow("month 13") << "10/13/2016" << QDate();
+    QTest::newRow("day zero") << "00/05/2016" << QDate();
+    QTest::newRow("ISO form") << "2024-01-01" << QDate();
+    QTest::newRow("two-digit year") << "10/05/24" << QDate();
+    QTest::newRow("dashes") << "10-05-2024" << QDate();
+    QTest::newRow("empty") << "" << QDate();
+    QTest::newRow("text") << "ontem" << QDate();
+}
+
+void TestValues::parseDate()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, expected);
+    const auto d = Values::parseDate(text);
+    QCOMPARE(d.has_value(), expected.isValid());
+    if (expected.isValid())
+        QCOMPARE(*d, expected);
+}
+
+void TestValues::formatReportAmount_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("decimals filled") << 1234.5 << "   1234,50";
+    QTest::newRow("negative whole") << -3.0 << "     -3,00";
+    QTest::newRow("zero") << 0.0 << "      0,00";
+    QTest::newRow("rounded to cents") << 2.0 / 3.0 << "      0,67";
+    QTest::newRow("no binary noise") << 0.1 + 0.2 << "      0,30";
+    QTest::newRow("no thousands separator") << 1234567.891 << "1234567,89";
+    QTest::newRow("wider than the cell") << 12345678901.5 << "12345678901,50";
+}
+
+void TestValues::formatReportAmount()
+{
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(Values::formatReportAmount(value), expected);
+}
+
+void TestValues::formatReportAmountOnBrazilianDesktop_data()
+{
+    formatReportAmount_data();
+}
+
+void TestValues::formatReportAmountOnBrazilianDesktop()
+{
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    if (!enterBrazilianCLocale())
+        QSKIP("no pt_BR locale on this machine");
+    const QString text = Values::formatReportAmount(value);
+    leaveBrazilianCLocale();
+    QCOMPARE(text, expected);
+}
+
+void TestValues::roundMoney_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("interest confirmed") << 0.1 + 0.2 << 0.3;
+    QTest::newRow("ten cents ten times")
+        << 0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1 << 1.0;
+    QTest::newRow("a third") << 1.0 / 3.0 << 0.3333;
+    QTest::newRow("difference of amounts") << 100.3 - 100.0 << 0.3;
+}
+
+// Amounts compare equal after the arithmetic a settlement does.
+void TestValues::roundMoney()
+{
+    QFETCH(double, value);
+    QFETCH(double, expected);
+    QVERIFY(Values::roundMoney(value) == Values::roundMoney(expected));
+    QCOMPARE(Values::formatNumber(Values::roundMoney(value)), Values::formatNumber(expected));
+}
+
+void TestValues::like_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("matches");
+
+    QTest::newRow("accented lower finds upper") << "%joão%"
+                                                << "JOÃO DA SILVA" << true;
+    QTest::newRow("upper finds lower") << "%JOÃO%"
+                                       << "maria joão" << true;
+    QTest::newRow("plain finds accented") << "%joao%"
+                                          << "JOÃO" << true;
+    QTest::newRow("cedilla") << "%acucar%"
+                             << "AÇÚCAR UNIÃO" << true;
+    QTest::newRow("prefix") << "jo%"
+                            << "JOSÉ" << true;
+    QTest::newRow("not at the end") << "%silva"
+                                    << "SILVA JR" << false;
+    QTest::newRow("one character") << "_oão"
+                                   << "joão" << true;
+    QTest::newRow("one character is one") << "_ão"
+                                          << "joão" << false;
+    QTest::newRow("month and year of a date") << "%03/2016%"
+                                              << "10/03/2016" << true;
+    QTest::newRow("other month") << "%03/2016%"
+                                 << "03/04/2016" << false;
+    QTest::newRow("empty pattern wrapped") << "%%"
+                                           << "" << true;
+    QTest::newRow("exact, different case") << "aberto"
+                                           << "Aberto" << true;
+    QTest::newRow("longer text") << "abert"
+                                 << "Aberto" << false;
+    QTest::newRow("several runs") << "%a%b%c%"
+                                  << "xxAxxBxxCxx" << true;
+    QTest::newRow("several runs, order") << "%c%b%a%"
+                                         << "xxAxxBxxCxx" << false;
+}
+
+void TestValues::like()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, text);
+    QFETCH(bool, matches);
+    QCOMPARE(TextFold::like(pattern, text), matches);
+}
+
+void TestValues::compare_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("order"); // -1: a first, 0: equal, 1: b first
+
+    QTest::newRow("accent before plain letter") << "Álvaro"
+                                                << "Bruno" << -1;
+    QTest::newRow("accent ignored") << "Érica"
+                                    << "Eduardo" << 1;
+    QTest::newRow("case and accent") << "JOÃO"
+                                     << "joão" << 0;
+    QTest::newRow("accent only") << "ÁGUA"
+                                 << "agua" << 0;
+    QTest::newRow("lower before upper letter") << "maria"
+                                               << "MÁRIO" << -1;
+    QTest::newRow("prefix first") << "Ana"
+                                  << "ana maria" << -1;
+    QTest::newRow("cedilla as c") << "Conceição"
+                                  << "CONCEICAO" << 0;
+}
+
+void TestValues::compare()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, order);
+    const int c = TextFold::compare(a, b);
+    QCOMPARE((c > 0) - (c < 0), order);
+    const int reverse = TextFold::compare(b, a);
+    QCOMPARE((reverse > 0) - (reverse < 0), -order);
+}
+
+QTEST_GUILESS_MAIN(TestValues)
+#include "tst_values.moc"

@@ -1,0 +1,80 @@
+#include "titles/TitleRules.h"
+
+#include "db/Dataset.h"
+#include "db/TableDataset.h"
+#include "db/Values.h"
+#include "widgets/Dialogs.h"
+
+namespace TitleRules {
+
+namespace {
+
+std::optional<double> rateOfValue(const QString &value, const QString &rate, double divisor)
+{
+    const std::optional<double> r = Values::parseNumber(rate);
+    if (!r)
+        return std::nullopt;
+    const std::optional<double> v = Values::parseNumber(value);
+    if (!v)
+        return std::nullopt;
+    const double quotient = *r / divisor;
+    return *v * quotient;
+}
+
+void fillComputed(Dataset &title, TableDataset &parties, const QString &shownValue,
+                  const QString &target, const QString &rateColumn, double divisor,
+                  const QString &message)
+{
+    if (!title.fieldText(target).isEmpty())
+        return;
+    // Whether a party was found is not asked: without a match the party that was
+    // current stays so and supplies the rate.
+    parties.locate(QStringLiteral("CNPCPF"), {title.fieldText(QStringLiteral("CNPCPF"))},
+                   LocateOption::CaseInsensitive | LocateOption::PartialKey);
+    const QString rate = parties.isEmpty() ? QString() : parties.fieldText(rateColumn);
+    const std::optional<double> amount = rateOfValue(shownValue, rate, divisor);
+    if (!amount || !title.isEditing()) {
+        Dialogs::instance().showMessage(message);
+        return;
+    }
+    title.setFieldText(target, Values::formatNumber(*amount));
+}
+
+} // namespace
+
+std::optional<double> interestPerDay(const QString &value, const QString &monthlyRate)
+{
+    return rateOfValue(value, monthlyRate, 3000.0);
+}
+
+std::optional<double> fine(const QString &value, const QString &fineRate)
+{
+    return rateOfValue(value, fineRate, 100.0);
+}
+
+void fillChoice(Dataset &title, const QString &column, const QString &shownText,
+                const QString &value)
+{
+    if (shownText.isEmpty())
+        title.setFieldText(column, value);
+}
+
+void fillExtendedDueDate(Dataset &title)
+{
+    if (title.fieldText(QStringLiteral("DATPRO")).isEmpty())
+        title.setFieldText(QStringLiteral("DATPRO"), title.fieldText(QStringLiteral("DATVEN")));
+}
+
+void fillInterestPerDay(Dataset &title, TableDataset &parties, const QString &shownValue)
+{
+    fillComputed(title, parties, shownValue, QStringLiteral("JURDIA"), QStringLiteral("JURMES"),
+                 3000.0, interestMessage());
+}
+
+void fillFine(Dataset &title, TableDataset &parties, const QString &shownValue)
+{
+    fillComputed(title, parties, shownValue, QStringLiteral("VLRMUL"), QStringLiteral("MULEMP"),
+                 100.0, fineMessage());
+}
+
+} // namespace TitleRules

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class Dataset;
+class TableDataset;
+
+// The rules that fill an empty field of a title when the user enters it: the
+// classification defaults, the extended due date, and the interest per day and the
+// fine computed from the party's rates. A field that already holds a value, zero
+// included, is the user's and is never overwritten. Nothing here knows about widgets;
+// the title page calls these on focus entry, inside its error guard.
+namespace TitleRules {
+
+inline QString defaultType()
+{
+    return QStringLiteral("Real");
+}
+inline QString defaultSituation()
+{
+    return QStringLiteral("Aberto");
+}
+inline QString defaultExpenseClass()
+{
+    return QStringLiteral("Despesas Administrativas");
+}
+
+inline QString interestMessage()
+{
+    return QStringLiteral("Erro na conversão da taxa de juros!");
+}
+inline QString fineMessage()
+{
+    return QStringLiteral("Erro na conversão da taxa de multa!");
+}
+
+// V x (R / 3000): the monthly rate in percent spread over 30 days, applied to the
+// title's value. The quotient is taken first, in double precision. Empty when either
+// text is not a number.
+std::optional<double> interestPerDay(const QString &value, const QString &monthlyRate);
+// V x (R / 100).
+std::optional<double> fine(const QString &value, const QString &fineRate);
+
+// A list entry (type, situation, expense class) whose text is empty takes `value`.
+// Written as any field is, so a title in browse state raises "Dataset not in edit or
+// insert mode" for the general error report.
+void fillChoice(Dataset &title, const QString &column, const QString &shownText,
+                const QString &value);
+
+// An empty DATPRO takes the text of DATVEN as it is, empty included.
+void fillExtendedDueDate(Dataset &title);
+
+// An empty JURDIA (VLRMUL) takes the interest per day (the fine) of the title's
+// value `shownValue`, the text the "Valor do Título" entry shows, at the rate of the
+// party found by the title's CNPCPF. The party is located by prefix, ignoring case;
+// when none matches, the party that was current supplies the rate. A rate or value
+// that is not a number, or a title that is not being edited, shows the rule's
+// message and leaves the field as it was. A party that cannot post its pending
+// changes when the lookup moves it raises DbError.
+void fillInterestPerDay(Dataset &title, TableDataset &parties, const QString &shownValue);
+void fillFine(Dataset &title, TableDataset &parties, const QString &shownValue);
+
+} // namespace TitleRules
