@@ -452,9 +452,13 @@ private:
                 // Selecting only rowids lets SQLite answer from a covering index, in
                 // the index's order; without an ORDER BY of its own the statement
                 // must list the rows in the table's order, as SELECT * does.
+                // Over a join the unary "+" keeps the planner's join order (the
+                // filtered party first) and sorts only the rows found.
                 if (findKeyword("ORDER") < 0)
                     m_result.rowIdSql +=
-                        QStringLiteral(" ORDER BY ") + ids.join(QStringLiteral(", "));
+                        QStringLiteral(" ORDER BY ") +
+                        (ids.size() > 1 ? QStringLiteral("+") + ids.join(QStringLiteral(", +"))
+                                        : ids.first());
             }
             return;
         }

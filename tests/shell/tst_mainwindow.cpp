@@ -516,6 +516,55 @@ private slots:
         QCOMPARE(rows.first().first().toInt(), 0);
     }
 
+    // With a user name recorded the login comes first; passing it lands on the
+    // process flow, failing it ends the program before the window shows.
+    void loginGuardsTheStart_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("right") << "Admin " << "s3nha" << true << QStringList();
+        QTest::newRow("no trailing blank")
+            << "Admin" << "s3nha" << false
+            << QStringList{QStringLiteral("Usuário Incorreto! O sistema será finalizado.")};
+        QTest::newRow("both wrong")
+            << "admin " << "x" << false
+            << QStringList{QStringLiteral("Usuário Incorreto! O sistema será finalizado."),
+                           QStringLiteral("Senha Incorreta! O sistema será finalizado.")};
+    }
+
+    void loginGuardsTheStart()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(bool, started);
+        QFETCH(QStringList, messages);
+        window.reset();
+        ws->exec("INSERT INTO EMP001 (NOMEMP, USUSIS, SENUSU) VALUES ('Loja', 'Admin ', 's3nha')");
+        ws->data().ADOTable_EMP001->refresh();
+        dialogs->clear();
+        window = std::make_unique<TFVODIRI1>(ws->data());
+        // Page switches made before the start must not survive the login.
+        window->LimpaTabShett();
+        window->showTabSheet(5);
+        QTimer::singleShot(100, [&] {
+            QWidget *login = QApplication::activeModalWidget();
+            QVERIFY(login);
+            auto *userEdit = login->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+            auto *passwordEdit = login->findChild<QLineEdit *>(QStringLiteral("MaskEdit1"));
+            QVERIFY(userEdit && passwordEdit);
+            userEdit->setText(user);
+            passwordEdit->setText(password);
+            login->close();
+        });
+        QCOMPARE(window->start(), started);
+        QCOMPARE(dialogs->messages, messages);
+        QCOMPARE(window->isVisible(), started);
+        if (started)
+            QCOMPARE(shownPage(), 1);
+    }
+
     // Renders every page to PNG for a look at them (build/screenshots).
     void renderEveryPage()
     {
