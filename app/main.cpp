@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <memory>
 
@@ -49,10 +52,13 @@ bool openDataFile(Database &db)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // No display name is set: Qt would append it to every window caption.
     QApplication::setApplicationName(QStringLiteral("VODIri2"));
-    // The window's own caption already names the program; this keeps the window
-    // system from appending another name to it.
-    QApplication::setApplicationDisplayName(QStringLiteral("VODIri - Controle Financeiro"));
+    // Qt's own buttons and dialogs in Portuguese ("Sim", "Não", "Cancelar").
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
     initVodiriResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vodiri.png")));
 
