@@ -104,11 +104,13 @@ bool TFVODIRI1::start()
 {
     QString user;
     QString password;
-    guarded([&] {
-        Dataset *company = m_data.ADOTable_EMP001;
-        user = company->fieldText(QStringLiteral("USUSIS"));
-        password = company->fieldText(QStringLiteral("SENUSU"));
-    });
+    // Credentials that cannot be read must not open the books without a login.
+    if (!guarded([&] {
+            Dataset *company = m_data.ADOTable_EMP001;
+            user = company->fieldText(QStringLiteral("USUSIS"));
+            password = company->fieldText(QStringLiteral("SENUSU"));
+        }))
+        return false;
     if (!runLogin(user, password, nullptr))
         return false;
     show();
@@ -146,6 +148,16 @@ void TFVODIRI1::runStep(const std::function<void()> &step)
         step();
 }
 
+void TFVODIRI1::runReport(const std::function<void()> &report)
+{
+    if (!report) {
+        Dialogs::instance().showMessage(
+            QStringLiteral("Este relatório ainda não está disponível nesta versão do VODIri."));
+        return;
+    }
+    guarded(report);
+}
+
 void TFVODIRI1::connectPages()
 {
     // The process flow.
@@ -156,9 +168,9 @@ void TFVODIRI1::connectPages()
     connect(m_flow, &ProcessFlowPage::payablesRequested, this, [this] { switchTo(5); });
     connect(m_flow, &ProcessFlowPage::treasuryRequested, this, [this] { switchTo(6); });
     connect(m_flow, &ProcessFlowPage::cashFlowRequested, this,
-            [this] { guarded([this] { runStep(cashFlowReport); }); });
+            [this] { runReport(cashFlowReport); });
     connect(m_flow, &ProcessFlowPage::financialResultRequested, this,
-            [this] { guarded([this] { runStep(financialResultReport); }); });
+            [this] { runReport(financialResultReport); });
     connect(m_flow, &ProcessFlowPage::helpRequested, this,
             [] { Dialogs::instance().openWithShell(manualFileName()); });
     connect(m_flow, &ProcessFlowPage::webPageRequested, this,
@@ -201,16 +213,15 @@ void TFVODIRI1::connectPages()
 
     // Reports.
     connect(m_party, &PartyPage::reportRequested, this,
-            [this] { guarded([this] { runStep(partiesReport); }); });
+            [this] { runReport(partiesReport); });
     connect(m_receivables, &TitlePage::reportRequested, this,
-            [this] { guarded([this] { runStep(receivablesReport); }); });
+            [this] { runReport(receivablesReport); });
     connect(m_payables, &TitlePage::reportRequested, this,
-            [this] { guarded([this] { runStep(payablesReport); }); });
+            [this] { runReport(payablesReport); });
 }
 
 void TFVODIRI1::VoltarClick()
 {
-    switchTo(1);
     FormActivate();
 }
 
@@ -222,38 +233,45 @@ void TFVODIRI1::SpeedButton5Click()
 }
 
 // Opened from a title page it searches first, with the chooser as the user left it.
-void TFVODIRI1::SpeedButton6Click()
+// A search that fails is reported and its page is shown all the same, so the user
+// is never left before an empty window and can mend the chooser there.
+void TFVODIRI1::openPartySearch(int route)
 {
-    Retorno_Pesquisa_Cliente = 2;
+    Retorno_Pesquisa_Cliente = route;
     LimpaTabShett();
     guarded([this] { m_partySearch->search(); });
     showTabSheet(8);
+}
+
+void TFVODIRI1::SpeedButton6Click()
+{
+    openPartySearch(2);
 }
 
 void TFVODIRI1::SpeedButton11Click()
 {
-    Retorno_Pesquisa_Cliente = 3;
-    LimpaTabShett();
-    guarded([this] { m_partySearch->search(); });
-    showTabSheet(8);
+    openPartySearch(3);
 }
 
-// A search that fails is reported and its page is shown all the same, so the user
-// is never left before an empty window and can mend the chooser there.
+// The title searches set their route only once the search has run and the page
+// shows.
+void TFVODIRI1::openTitleSearch(TitleKind kind)
+{
+    const bool payables = kind == TitleKind::Payable;
+    LimpaTabShett();
+    guarded([&] { (payables ? m_payablesSearch : m_receivablesSearch)->search(); });
+    showTabSheet(payables ? 10 : 9);
+    (payables ? Retorno_Pesquisa_CPA : Retorno_Pesquisa_CRE) = 1;
+}
+
 void TFVODIRI1::SpeedButton9Click()
 {
-    LimpaTabShett();
-    guarded([this] { m_receivablesSearch->search(); });
-    showTabSheet(9);
-    Retorno_Pesquisa_CRE = 1;
+    openTitleSearch(TitleKind::Receivable);
 }
 
 void TFVODIRI1::SpeedButton10Click()
 {
-    LimpaTabShett();
-    guarded([this] { m_payablesSearch->search(); });
-    showTabSheet(10);
-    Retorno_Pesquisa_CPA = 1;
+    openTitleSearch(TitleKind::Payable);
 }
 
 void TFVODIRI1::SpeedButton13Click()
@@ -270,39 +288,30 @@ void TFVODIRI1::SpeedButton14Click()
 
 namespace {
 
-int routePage(int route, int page1, int page2, int page3)
+// The page a route value names; a route never set yet has nowhere to return to
+// and leads to the process flow.
+int routePage(int route, std::initializer_list<int> pages)
 {
-    switch (route) {
-    case 1:
-        return page1;
-    case 2:
-        return page2;
-    case 3:
-        return page3;
-    default:
-        return 0;
-    }
+    if (route < 1 || route > int(pages.size()) || pages.begin()[route - 1] == 0)
+        return 1;
+    return pages.begin()[route - 1];
 }
 
 } // namespace
 
 void TFVODIRI1::Image13Click()
 {
-    // A route never set yet has nowhere to return to: the process flow.
-    const int page = routePage(Retorno_Pesquisa_Cliente, 3, 4, 5);
-    switchTo(page ? page : 1);
+    switchTo(routePage(Retorno_Pesquisa_Cliente, {3, 4, 5}));
 }
 
 void TFVODIRI1::Image17Click()
 {
-    const int page = routePage(Retorno_Pesquisa_CRE, 4, 6, 0);
-    switchTo(page ? page : 1);
+    switchTo(routePage(Retorno_Pesquisa_CRE, {4, 6}));
 }
 
 void TFVODIRI1::Image14Click()
 {
-    const int page = routePage(Retorno_Pesquisa_CPA, 5, 6, 0);
-    switchTo(page ? page : 1);
+    switchTo(routePage(Retorno_Pesquisa_CPA, {5, 6}));
 }
 
 void TFVODIRI1::Image18Click()
@@ -313,11 +322,13 @@ void TFVODIRI1::Image18Click()
 void TFVODIRI1::DBGrid_Pesquisa_PES085DblClick()
 {
     LimpaTabShett();
+    const int route = Retorno_Pesquisa_Cliente;
+    showTabSheet(routePage(route, {3, 4, 5}));
     QString taxNumber;
-    guarded([&] { taxNumber = m_partySearch->selectedTaxNumber(); });
-    switch (Retorno_Pesquisa_Cliente) {
+    if (!guarded([&] { taxNumber = m_partySearch->selectedTaxNumber(); }))
+        return;
+    switch (route) {
     case 1:
-        showTabSheet(3);
         guarded([&] {
             m_data.ADOTable_PES085->locate(QStringLiteral("CNPCPF"), {taxNumber},
                                            LocateOption::CaseInsensitive |
@@ -325,51 +336,44 @@ void TFVODIRI1::DBGrid_Pesquisa_PES085DblClick()
         });
         break;
     case 2:
-        showTabSheet(4);
         m_receivables->cnpcpfEditor()->typeText(taxNumber);
         break;
     case 3:
-        showTabSheet(5);
         m_payables->cnpcpfEditor()->typeText(taxNumber);
         break;
     default:
-        showTabSheet(1);
         break;
     }
+}
+
+void TFVODIRI1::titleDoubleClick(TitleKind kind)
+{
+    const bool payables = kind == TitleKind::Payable;
+    const int route = payables ? Retorno_Pesquisa_CPA : Retorno_Pesquisa_CRE;
+    LimpaTabShett();
+    if (route == 2) {
+        showTabSheet(6);
+        guarded([&] { runStep(payables ? payableSettlement : receivableSettlement); });
+        return;
+    }
+    showTabSheet(routePage(route, {payables ? 5 : 4}));
+    if (route != 1)
+        return;
+    guarded([&] {
+        const QString number =
+            (payables ? m_payablesSearch : m_receivablesSearch)->selectedTitleNumber();
+        (payables ? m_data.ADOTable_CAP100 : m_data.ADOTable_CRE200)
+            ->locate(QStringLiteral("NUMTIT"), {number},
+                     LocateOption::CaseInsensitive | LocateOption::PartialKey);
+    });
 }
 
 void TFVODIRI1::DBGrid_Pesquisa_CRE200DblClick()
 {
-    LimpaTabShett();
-    if (Retorno_Pesquisa_CRE == 2) {
-        showTabSheet(6);
-        guarded([this] { runStep(receivableSettlement); });
-        return;
-    }
-    showTabSheet(Retorno_Pesquisa_CRE == 1 ? 4 : 1);
-    if (Retorno_Pesquisa_CRE != 1)
-        return;
-    guarded([this] {
-        const QString number = m_receivablesSearch->selectedTitleNumber();
-        m_data.ADOTable_CRE200->locate(QStringLiteral("NUMTIT"), {number},
-                                       LocateOption::CaseInsensitive | LocateOption::PartialKey);
-    });
+    titleDoubleClick(TitleKind::Receivable);
 }
 
 void TFVODIRI1::DBGrid_Pesquisa_CPA100DblClick()
 {
-    LimpaTabShett();
-    if (Retorno_Pesquisa_CPA == 2) {
-        showTabSheet(6);
-        guarded([this] { runStep(payableSettlement); });
-        return;
-    }
-    showTabSheet(Retorno_Pesquisa_CPA == 1 ? 5 : 1);
-    if (Retorno_Pesquisa_CPA != 1)
-        return;
-    guarded([this] {
-        const QString number = m_payablesSearch->selectedTitleNumber();
-        m_data.ADOTable_CAP100->locate(QStringLiteral("NUMTIT"), {number},
-                                       LocateOption::CaseInsensitive | LocateOption::PartialKey);
-    });
+    titleDoubleClick(TitleKind::Payable);
 }

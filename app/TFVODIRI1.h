@@ -1,5 +1,7 @@
 #pragma once
 
+#include "titles/TitleKind.h"
+
 #include <QMainWindow>
 #include <QVector>
 
@@ -68,7 +70,7 @@ public:
 
     // Steps that later parts of the program plug in: the settlement of a title
     // picked in return mode 2, the movement search, the reports. Each runs inside
-    // the action's guard; unset, the step does nothing.
+    // the action's guard; an unset step does nothing, an unset report says so.
     std::function<void()> receivableSettlement;
     std::function<void()> payableSettlement;
     std::function<void()> movementSearch;
@@ -101,7 +103,12 @@ private:
     QWidget *addPage(int number, const QString &caption, QWidget *content);
     void switchTo(int number);
     void connectPages();
+    void openPartySearch(int route);
+    void openTitleSearch(TitleKind kind);
+    void titleDoubleClick(TitleKind kind);
     static void runStep(const std::function<void()> &step);
+    // A report button: runs the report, or says that it is not there yet.
+    static void runReport(const std::function<void()> &report);
 
     DataSets &m_data;
     QWidget *m_pageControl;

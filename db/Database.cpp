@@ -227,7 +227,6 @@ void Database::attach()
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
         throw DbError(QStringLiteral("O driver QSQLITE não oferece o acesso ao SQLite."));
     m_handle = *static_cast<sqlite3 *const *>(v.data());
-    sqlite3_busy_timeout(m_handle, 10000);
     registerFunctions();
     // Each commit reaches the disk before the program goes on.
     exec(QStringLiteral("PRAGMA synchronous = FULL"));
@@ -235,16 +234,27 @@ void Database::attach()
 
 void Database::registerFunctions()
 {
+    // Without these the searches would silently fall back to the engine's ASCII-only
+    // comparisons, so a failure here stops the start.
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function(m_handle, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr);
-    sqlite3_create_function(m_handle, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr);
-    sqlite3_create_function(m_handle, "vodiri_brdate", 1, flags, nullptr, brDateFunction, nullptr,
-                            nullptr);
-    sqlite3_create_function(m_handle, "vodiri_numtext", 1, flags, nullptr, numTextFunction,
-                            nullptr, nullptr);
-    sqlite3_create_function(m_handle, "vodiri_prefix", 2, flags, nullptr, prefixFunction, nullptr,
-                            nullptr);
-    sqlite3_create_collation(m_handle, "VODIRI", SQLITE_UTF8, nullptr, collate);
+    const bool ok =
+        sqlite3_create_function(m_handle, "like", 2, flags, nullptr, likeFunction, nullptr,
+                                nullptr) == SQLITE_OK &&
+        sqlite3_create_function(m_handle, "like", 3, flags, nullptr, likeFunction, nullptr,
+                                nullptr) == SQLITE_OK &&
+        sqlite3_create_function(m_handle, "vodiri_brdate", 1, flags, nullptr, brDateFunction,
+                                nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_create_function(m_handle, "vodiri_numtext", 1, flags, nullptr, numTextFunction,
+                                nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_create_function(m_handle, "vodiri_prefix", 2, flags, nullptr, prefixFunction,
+                                nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_create_collation(m_handle, "VODIRI", SQLITE_UTF8, nullptr, collate) == SQLITE_OK;
+    if (!ok) {
+        const QString text = lastError();
+        close();
+        throw DbError(QStringLiteral("Não foi possível preparar a conexão com o banco de "
+                                     "dados: %1").arg(text));
+    }
 }
 
 void Database::close()

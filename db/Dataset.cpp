@@ -191,7 +191,7 @@ int Dataset::requireField(const QString &name) const
 {
     const int index = fieldIndex(name);
     if (index < 0)
-        throw DbError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), name));
+        throw DbError(QStringLiteral("%1: o campo %2 não existe.").arg(objectName(), name));
     return index;
 }
 
@@ -240,7 +240,7 @@ void Dataset::setFieldText(int column, const QString &text)
     if (!isEditing())
         throw DbError(QStringLiteral("Dataset not in edit or insert mode"));
     if (column < 0 || column >= m_columns.size())
-        throw DbError(QStringLiteral("Field index out of range"));
+        throw DbError(QStringLiteral("Campo inexistente."));
     if (m_buffer[column] == text && m_modified[column])
         return;
     m_buffer[column] = text;
@@ -274,7 +274,7 @@ void Dataset::checkBrowseMode()
 void Dataset::insert()
 {
     if (!canModify())
-        throw DbError(QStringLiteral("Cannot modify a read-only dataset"));
+        throw DbError(QStringLiteral("Os registros desta consulta não podem ser alterados."));
     checkBrowseMode();
     m_beforeInsert = m_current;
     beginEditBuffer(true);
@@ -285,7 +285,7 @@ void Dataset::insert()
 void Dataset::edit()
 {
     if (!canModify())
-        throw DbError(QStringLiteral("Cannot modify a read-only dataset"));
+        throw DbError(QStringLiteral("Os registros desta consulta não podem ser alterados."));
     if (isEditing())
         return;
     // An empty table has no record to edit: editing starts the first one.
@@ -311,7 +311,7 @@ void Dataset::post()
 
 void Dataset::postRecord()
 {
-    throw DbError(QStringLiteral("Cannot modify a read-only dataset"));
+    throw DbError(QStringLiteral("Os registros desta consulta não podem ser alterados."));
 }
 
 void Dataset::cancel()
@@ -331,7 +331,7 @@ void Dataset::cancel()
 void Dataset::remove()
 {
     if (!canModify())
-        throw DbError(QStringLiteral("Cannot modify a read-only dataset"));
+        throw DbError(QStringLiteral("Os registros desta consulta não podem ser alterados."));
     if (m_state == DatasetState::Insert) {
         cancel();
         return;
@@ -339,13 +339,13 @@ void Dataset::remove()
     if (m_state == DatasetState::Edit)
         cancel();
     if (m_current < 0)
-        throw DbError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+        throw DbError(QStringLiteral("Não há registro para esta operação."));
     deleteRecord();
 }
 
 void Dataset::deleteRecord()
 {
-    throw DbError(QStringLiteral("Cannot modify a read-only dataset"));
+    throw DbError(QStringLiteral("Os registros desta consulta não podem ser alterados."));
 }
 
 void Dataset::first()

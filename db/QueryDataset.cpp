@@ -57,7 +57,7 @@ void QueryDataset::setParamText(const QString &name, const QString &text)
 {
     const int index = paramIndex(name);
     if (index < 0)
-        throw DbError(QStringLiteral("Parameter '%1' not found").arg(name));
+        throw DbError(QStringLiteral("O parâmetro %1 não existe no comando.").arg(name));
     setParamText(index, text);
 }
 
@@ -65,7 +65,7 @@ void QueryDataset::setParamValue(const QString &name, const QVariant &value)
 {
     const int index = paramIndex(name);
     if (index < 0)
-        throw DbError(QStringLiteral("Parameter '%1' not found").arg(name));
+        throw DbError(QStringLiteral("O parâmetro %1 não existe no comando.").arg(name));
     m_params[index].value = value;
     m_params[index].typed = true;
     m_params[index].assigned = true;
@@ -95,37 +95,10 @@ QVector<QVariant> QueryDataset::boundValues()
             out << text; // an empty text stays an empty text
             continue;
         }
-        if (text.trimmed().isEmpty()) {
-            out << QVariant();
-            continue;
-        }
-        switch (p.kind) {
-        case ColumnKind::Date:
-            if (const auto d = Values::parseDate(text)) {
-                out << Values::isoFromDate(*d);
-                continue;
-            }
-            throw DbError(QStringLiteral("\"%1\" não é uma data válida (parâmetro %2). Utilize "
-                                         "DD/MM/AAAA.")
-                              .arg(text, p.name));
-        case ColumnKind::Amount:
-        case ColumnKind::Percent:
-            if (const auto v = Values::parseNumber(text)) {
-                out << *v;
-                continue;
-            }
-            throw DbError(QStringLiteral("\"%1\" não é um número válido (parâmetro %2).")
-                              .arg(text, p.name));
-        case ColumnKind::Integer:
-            if (const auto v = Values::parseInteger(text)) {
-                out << *v;
-                continue;
-            }
-            throw DbError(QStringLiteral("\"%1\" não é um número inteiro (parâmetro %2).")
-                              .arg(text, p.name));
-        case ColumnKind::Text:
-            break;
-        }
+        // Dates, amounts and whole numbers convert as a posted field does; an empty
+        // text is no value.
+        out << storageValue(text, ColumnInfo{p.name, p.kind,
+                                             QStringLiteral("parâmetro %1").arg(p.name)});
     }
     return out;
 }

@@ -162,8 +162,9 @@ QStringList createStatements()
         }
         out << QStringLiteral("CREATE TABLE %1 (%2) STRICT").arg(t.name, cols.join(", "));
     }
-    // Keys are looked up by value (titles by number and party, movements by
-    // account); the indexes fold ASCII case like the lookups do.
+    // The joins between titles and parties, and between movements and accounts,
+    // compare their keys folding ASCII case; these indexes serve them and the date
+    // ranges. Lookups that ignore accents as well scan the table instead.
     out << "CREATE INDEX IX_PES085_CNPCPF ON PES085 (CNPCPF COLLATE NOCASE)"
         << "CREATE INDEX IX_CRE200_NUMTIT ON CRE200 (NUMTIT COLLATE NOCASE)"
         << "CREATE INDEX IX_CRE200_CNPCPF ON CRE200 (CNPCPF COLLATE NOCASE)"

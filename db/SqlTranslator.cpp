@@ -125,9 +125,10 @@ public:
         if (m_result.verb == TranslatedSql::Verb::Insert)
             typeInsertValues();
         rewriteComparisons();
+        rewriteBetween();
         rewriteOrderBy();
         describeSelect();
-        m_result.sql = write(false);
+        m_result.sql = write();
         return m_result;
     }
 
@@ -138,6 +139,7 @@ private:
     QVector<const TableInfo *> m_tables;
     QHash<QString, const TableInfo *> m_aliases;
     QHash<QString, int> m_paramIndex; // upper-cased name -> index
+    bool m_aliased = false;
 
     Token &sig(int k) { return m_tokens[m_sig[k]]; }
 
@@ -193,7 +195,7 @@ private:
                         ++k;
                     if (table)
                         m_aliases.insert(sig(k).text.toUpper(), table);
-                    m_result.rowIdSql = QStringLiteral("-"); // aliases: no row-id form
+                    m_aliased = true; // rows of aliased tables are not kept by rowid
                 }
                 if (k + 1 < m_sig.size() && sig(k + 1).text == QLatin1String(","))
                     ++k;
@@ -410,6 +412,28 @@ private:
         }
     }
 
+    // "col BETWEEN x AND y": both ends meet the column as in a comparison.
+    void rewriteBetween()
+    {
+        for (int k = 1; k + 3 < m_sig.size(); ++k) {
+            if (!isKeyword(sig(k), "BETWEEN"))
+                continue;
+            int colK = k - 1;
+            const ColumnRef col = columnAt(colK);
+            if (!col.valid())
+                continue;
+            for (const int end : {k + 1, k + 3}) {
+                Token &t = sig(end);
+                if (t.type == Tok::Param)
+                    setParamKind(t, col.kind());
+                else if (t.type == Tok::String && col.kind() == ColumnKind::Date)
+                    isoLiteral(t);
+            }
+            if (col.kind() == ColumnKind::Text)
+                sig(colK).after += QStringLiteral(" COLLATE VODIRI");
+        }
+    }
+
     void rewriteOrderBy()
     {
         const int order = findKeyword("ORDER");
@@ -438,16 +462,15 @@ private:
                     m_result.resultColumns.append(c);
                     m_result.resultTables.append(t->name);
                 }
-            const bool plain = m_result.rowIdSql.isEmpty() && !m_tables.isEmpty() &&
+            const bool plain = !m_aliased && !m_tables.isEmpty() &&
                                findKeyword("GROUP") < 0 && findKeyword("DISTINCT") < 0;
-            m_result.rowIdSql.clear();
             if (plain) {
                 QStringList ids;
                 for (const TableInfo *t : m_tables)
                     ids << t->name + QStringLiteral(".rowid");
                 sig(1).replacement = ids.join(QStringLiteral(", "));
                 sig(1).replaced = true;
-                m_result.rowIdSql = write(false);
+                m_result.rowIdSql = write();
                 sig(1).replaced = false;
                 // Selecting only rowids lets SQLite answer from a covering index, in
                 // the index's order; without an ORDER BY of its own the statement
@@ -502,7 +525,7 @@ private:
             flush();
     }
 
-    QString write(bool) const
+    QString write() const
     {
         QString out;
         for (const Token &t : m_tokens) {

@@ -168,6 +168,7 @@ void TableDataset::postRecord()
     }
 
     qint64 id = -1;
+    QVector<QVariant> stored;
     db.beginImmediate();
     try {
         if (state() == DatasetState::Insert) {
@@ -201,6 +202,9 @@ void TableDataset::postRecord()
                 st.step();
             }
         }
+        // Read back inside the transaction: once committed, nothing may fail and
+        // leave the record in insert state for a second post to write twice.
+        stored = readStoredRow(id);
         db.commit();
     } catch (...) {
         db.rollback();
@@ -208,7 +212,7 @@ void TableDataset::postRecord()
     }
 
     const bool inserted = state() == DatasetState::Insert;
-    storeCachedRow(0, id, readStoredRow(id));
+    storeCachedRow(0, id, stored);
     m_buffer.clear();
     m_modified.clear();
     m_original.clear();

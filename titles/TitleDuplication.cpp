@@ -172,6 +172,10 @@ void duplicateTitle(TableDataset &titles, TitleKind kind, const TitleEditorTexts
     titles.post();
 }
 
+namespace {
+constexpr qint64 maxParcels = 1000;
+}
+
 void generateParcels(DataSets &data, const TitleEditorTexts &receivable)
 {
     Dialogs &dialogs = Dialogs::instance();
@@ -191,6 +195,12 @@ void generateParcels(DataSets &data, const TitleEditorTexts &receivable)
 
     const qint64 count = wholeNumber(countText, QStringLiteral("a quantidade de parcelas"));
     const qint64 start = wholeNumber(startText, QStringLiteral("a parcela inicial"));
+    // A slip of the finger (an extra zero or two) must not start hours of copies.
+    if (count > maxParcels)
+        throw DbError(QStringLiteral("Quantidade de parcelas muito grande: %1. Informe no "
+                                     "máximo %2 parcelas por vez.")
+                          .arg(count)
+                          .arg(maxParcels));
     const qint64 last = start + count;
 
     // The existence test runs on a statement of its own, so that the receivables
@@ -203,18 +213,31 @@ void generateParcels(DataSets &data, const TitleEditorTexts &receivable)
     try {
         for (qint64 n = start + 1; n <= last; ++n) {
             const QString number = fixedPart + QLatin1Char('/') + QString::number(n);
-            existing.close();
-            existing.setParamText(QStringLiteral("pNUMTIT"), number);
-            existing.open();
-            if (!existing.isEmpty())
-                continue;
-            if (inserted == 0) {
-                checkGeneratorValues(receivable);
-                insert.close();
-                insert.setSql(parcelInsertSql());
+            // The test and the insert share one write transaction, so a second copy
+            // of the program cannot slip the same number in between.
+            Database &db = data.database();
+            db.beginImmediate();
+            try {
+                existing.close();
+                existing.setParamText(QStringLiteral("pNUMTIT"), number);
+                existing.open();
+                const bool exists = !existing.isEmpty();
+                existing.close();
+                if (!exists) {
+                    if (inserted == 0) {
+                        checkGeneratorValues(receivable);
+                        insert.close();
+                        insert.setSql(parcelInsertSql());
+                    }
+                    insertParcel(insert, number, n, receivable);
+                }
+                db.commit();
+                if (!exists)
+                    ++inserted;
+            } catch (...) {
+                db.rollback();
+                throw;
             }
-            insertParcel(insert, number, n, receivable);
-            ++inserted;
         }
     } catch (...) {
         // The parcels written before the refused one stay; let the page see them.

@@ -1,6 +1,7 @@
 #include "widgets/DatasetModel.h"
 
 #include "db/Dataset.h"
+#include "db/DbError.h"
 #include "widgets/Guard.h"
 
 DatasetModel::DatasetModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -78,7 +79,14 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     const int column = m_map.value(index.column(), -1);
     if (column < 0)
         return QVariant();
-    return m_dataset->cellText(index.row(), column);
+    // Cells are read while Qt paints; a file that cannot be read now (locked by
+    // another program, gone) shows empty cells and is reported once.
+    try {
+        return m_dataset->cellText(index.row(), column);
+    } catch (const DbError &e) {
+        reportLater(e.message());
+        return QVariant();
+    }
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -1,6 +1,7 @@
 #include "widgets/FieldLink.h"
 
 #include "db/Dataset.h"
+#include "db/DbError.h"
 #include "widgets/Guard.h"
 
 FieldLink::FieldLink(QObject *owner, Show show) : QObject(owner), m_show(std::move(show)) {}
@@ -28,7 +29,14 @@ QString FieldLink::fieldText() const
 {
     if (!m_dataset || column() < 0)
         return QString();
-    return m_dataset->fieldText(m_column);
+    // Also called while Qt updates the screen: a read that fails is reported once
+    // and the entry shows nothing rather than the program stopping.
+    try {
+        return m_dataset->fieldText(m_column);
+    } catch (const DbError &e) {
+        reportLater(e.message());
+        return QString();
+    }
 }
 
 bool FieldLink::userEdited(const QString &text)

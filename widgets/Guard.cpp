@@ -3,6 +3,8 @@
 #include "db/DbError.h"
 #include "widgets/Dialogs.h"
 
+#include <QTimer>
+
 #include <exception>
 
 bool guarded(const std::function<void()> &action)
@@ -18,4 +20,16 @@ bool guarded(const std::function<void()> &action)
         Dialogs::instance().showError(QStringLiteral("Erro inesperado"));
     }
     return false;
+}
+
+void reportLater(const QString &message)
+{
+    static bool pending = false;
+    if (pending)
+        return;
+    pending = true;
+    QTimer::singleShot(0, [message] {
+        Dialogs::instance().showError(message);
+        pending = false;
+    });
 }

@@ -163,6 +163,9 @@ private slots:
             clickFrame(child(name.constData()));
         QCOMPARE(shownPage(), page);
         QVERIFY(dialogs->errors.isEmpty());
+        // The two report buttons leave the page as it is; until the reports are
+        // there they say so instead of doing nothing.
+        QCOMPARE(dialogs->messages.size(), page == 1 ? 1 : 0);
     }
 
     void helpOpensTheManualFromThePictureOnly()
@@ -548,9 +551,14 @@ private slots:
         // Page switches made before the start must not survive the login.
         window->LimpaTabShett();
         window->showTabSheet(5);
-        QTimer::singleShot(100, [&] {
+        // Answer the dialog as soon as it is up, however long that takes.
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, [&] {
             QWidget *login = QApplication::activeModalWidget();
-            QVERIFY(login);
+            if (!login)
+                return;
+            poll.stop();
             auto *userEdit = login->findChild<QLineEdit *>(QStringLiteral("Edit1"));
             auto *passwordEdit = login->findChild<QLineEdit *>(QStringLiteral("MaskEdit1"));
             QVERIFY(userEdit && passwordEdit);
@@ -558,6 +566,7 @@ private slots:
             passwordEdit->setText(password);
             login->close();
         });
+        poll.start();
         QCOMPARE(window->start(), started);
         QCOMPARE(dialogs->messages, messages);
         QCOMPARE(window->isVisible(), started);
