@@ -10,6 +10,7 @@
 
 #include "db/DataSets.h"
 #include "db/Database.h"
+#include "db/SqlStatement.h"
 #include "db/DbError.h"
 #include "db/QueryDataset.h"
 #include "db/Schema.h"

@@ -1,4 +1,5 @@
 #include "db/Database.h"
+#include "db/SqlStatement.h"
 
 #include "db/DbError.h"
 #include "db/Schema.h"
@@ -312,110 +313,22 @@ void Database::rollback()
 
 QString Database::lastError() const
 {
-    return m_handle ? engineError(m_handle) : QString();
-}
-
-SqlStatement::SqlStatement(const Database &db, const QString &sql) : m_db(db)
-{
-    if (!db.handle())
-        throw DbError(QStringLiteral("O banco de dados não está aberto."));
-    const QByteArray s = sql.toUtf8();
-    if (sqlite3_prepare_v2(db.handle(), s.constData(), int(s.size()), &m_stmt, nullptr) !=
-        SQLITE_OK) {
-        const QString text = db.lastError();
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
-        throw DbError(text);
-    }
-    if (!m_stmt)
-        throw DbError(QStringLiteral("Comando vazio."));
-}
-
-SqlStatement::~SqlStatement()
-{
-    sqlite3_finalize(m_stmt);
-}
-
-void SqlStatement::bind(int index, const QVariant &value)
-{
-    int rc = SQLITE_OK;
-    if (!value.isValid() || value.isNull()) {
-        rc = sqlite3_bind_null(m_stmt, index);
-    } else {
-        switch (value.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-        case QMetaType::ULongLong:
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
-            break;
-        default: {
-            const QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text(m_stmt, index, text.constData(), int(text.size()),
-                                   SQLITE_TRANSIENT);
-        }
-        }
-    }
-    if (rc != SQLITE_OK)
-        throw DbError(m_db.lastError());
-}
-
-void SqlStatement::bindAll(const QVector<QVariant> &values)
-{
-    for (int i = 0; i < values.size(); ++i)
-        bind(i + 1, values[i]);
-}
-
-bool SqlStatement::step()
-{
-    const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
-    const QString text = m_db.lastError();
-    sqlite3_reset(m_stmt);
-    throw DbError(text);
-}
-
-void SqlStatement::reset()
-{
-    sqlite3_reset(m_stmt);
-    sqlite3_clear_bindings(m_stmt);
-}
-
-int SqlStatement::columnCount() const
-{
-    return sqlite3_column_count(m_stmt);
-}
-
-QVariant SqlStatement::value(int column) const
-{
-    switch (sqlite3_column_type(m_stmt, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(m_stmt, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(m_stmt, column));
-    case SQLITE_NULL:
-        return QVariant();
+    if (!m_handle)
+        return QString();
+    // The engine's text stays in the message for whoever must look into it.
+    switch (sqlite3_errcode(m_handle) & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("O arquivo de dados está em uso por outro programa e não pôde "
+                              "ser gravado agora; tente de novo em instantes (%1)")
+            .arg(engineError(m_handle));
+    case SQLITE_READONLY:
+        return QStringLiteral("O arquivo de dados não pode ser gravado (%1)")
+            .arg(engineError(m_handle));
+    case SQLITE_FULL:
+        return QStringLiteral("O disco está cheio; nada foi gravado (%1)")
+            .arg(engineError(m_handle));
     default:
-        return QVariant(QString::fromUtf8(
-            reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column)),
-            sqlite3_column_bytes(m_stmt, column)));
+        return engineError(m_handle);
     }
-}
-
-qint64 SqlStatement::int64(int column) const
-{
-    return sqlite3_column_int64(m_stmt, column);
-}
-
-int SqlStatement::changes() const
-{
-    return sqlite3_changes(m_db.handle());
 }

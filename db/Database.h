@@ -6,7 +6,6 @@
 #include <QVector>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 // The connection to the data file. Opened once; every dataset and statement of the
 // program works through it. The file is plain SQLite: the functions and the
@@ -58,31 +57,4 @@ private:
     QString m_connectionName;
     QString m_path;
     sqlite3 *m_handle = nullptr;
-};
-
-// A prepared statement on the connection's handle, reset when it goes out of scope
-// so that no read lock outlives its use.
-class SqlStatement
-{
-public:
-    SqlStatement(const Database &db, const QString &sql);
-    ~SqlStatement();
-    SqlStatement(const SqlStatement &) = delete;
-    SqlStatement &operator=(const SqlStatement &) = delete;
-
-    void bind(int index, const QVariant &value); // 1-based
-    void bindAll(const QVector<QVariant> &values);
-    // Next row; false at the end. Throws DbError on failure.
-    bool step();
-    void reset();
-    int columnCount() const;
-    QVariant value(int column) const;
-    qint64 int64(int column) const;
-    int changes() const;
-
-    sqlite3_stmt *raw() const { return m_stmt; }
-
-private:
-    const Database &m_db;
-    sqlite3_stmt *m_stmt = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "db/Dataset.h"
 
 #include "db/Database.h"
+#include "db/SqlStatement.h"
 #include "db/DbError.h"
 #include "db/TextFold.h"
 #include "db/Values.h"

@@ -1,6 +1,7 @@
 #include "db/QueryDataset.h"
 
 #include "db/Database.h"
+#include "db/SqlStatement.h"
 #include "db/DbError.h"
 #include "db/Values.h"
 

@@ -1,6 +1,7 @@
 #include "db/TableDataset.h"
 
 #include "db/Database.h"
+#include "db/SqlStatement.h"
 #include "db/DbError.h"
 
 #include <sqlite3.h>

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 
 DBComboBox::DBComboBox(QWidget *parent)
-    : QComboBox(parent), m_link(new FieldLink(this, [this](const QString &t) { show(t); }))
+    : QComboBox(parent), m_link(new FieldLink(this, [this](const QString &t) { showField(t); }))
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -42,7 +42,7 @@ QString DBComboBox::fieldName() const
     return m_link->fieldName();
 }
 
-void DBComboBox::show(const QString &text)
+void DBComboBox::showField(const QString &text)
 {
     if (text == currentText())
         return;

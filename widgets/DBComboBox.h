@@ -30,6 +30,6 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void show(const QString &text);
+    void showField(const QString &text);
     FieldLink *m_link;
 };

@@ -7,9 +7,18 @@
 #include <algorithm>
 
 DBEdit::DBEdit(QWidget *parent)
-    : QLineEdit(parent), m_link(new FieldLink(this, [this](const QString &t) { show(t); }))
+    : QLineEdit(parent), m_link(new FieldLink(this, [this](const QString &t) { showField(t); }))
 {
     connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
+        // A long value the program wrote (an interest per day with 15 digits) is
+        // shown whole, but what the user types still keeps to the entry's limit.
+        if (m_typingLimit > 0 && text.size() > m_typingLimit && text.size() > m_shown.size()) {
+            const bool blocked = blockSignals(true);
+            setText(m_shown);
+            blockSignals(blocked);
+            return;
+        }
+        m_shown = text;
         m_link->userEdited(text);
     });
 }
@@ -42,10 +51,11 @@ QString DBEdit::fieldName() const
 void DBEdit::typeText(const QString &text)
 {
     setText(text);
+    m_shown = text;
     m_link->userEdited(text);
 }
 
-void DBEdit::show(const QString &text)
+void DBEdit::showField(const QString &text)
 {
     if (text != this->text()) {
         const bool blocked = blockSignals(true);
@@ -54,6 +64,7 @@ void DBEdit::show(const QString &text)
         if (m_typingLimit > 0)
             setMaxLength(std::max(m_typingLimit, int(text.size())));
         setText(text);
+        m_shown = text;
         blockSignals(blocked);
         setCursorPosition(0);
     }

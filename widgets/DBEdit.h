@@ -31,7 +31,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void show(const QString &text);
+    void showField(const QString &text);
     FieldLink *m_link;
     int m_typingLimit = 0; // the entry's limit, 0 for none
+    QString m_shown;       // the text before the user's latest edit
 };

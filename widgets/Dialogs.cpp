@@ -1,25 +1,10 @@
 #include "widgets/Dialogs.h"
 
-#include <QApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
-#include <QInputDialog>
-#include <QMessageBox>
-#include <QUrl>
+#include "widgets/QtDialogs.h"
 
 namespace {
 QtDialogs qtDialogs;
 Dialogs *current = &qtDialogs;
-
-QWidget *owner()
-{
-    return QApplication::activeWindow();
-}
-
-QString titleOr(const QString &caption)
-{
-    return caption.isEmpty() ? Dialogs::applicationTitle() : caption;
-}
 } // namespace
 
 Dialogs &Dialogs::instance()
@@ -37,46 +22,4 @@ QString Dialogs::errorReportText(const QString &text)
     if (!text.isEmpty() && text.back() > QLatin1Char('.'))
         return text + QLatin1Char('.');
     return text;
-}
-
-bool QtDialogs::askText(const QString &caption, const QString &prompt, QString &value)
-{
-    bool ok = false;
-    const QString answer =
-        QInputDialog::getText(owner(), titleOr(caption), prompt, QLineEdit::Normal, value, &ok);
-    if (ok)
-        value = answer;
-    return ok;
-}
-
-bool QtDialogs::askYesNo(const QString &caption, const QString &text)
-{
-    return QMessageBox::question(owner(), titleOr(caption), text,
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-}
-
-bool QtDialogs::askOkCancel(const QString &text)
-{
-    return QMessageBox::question(owner(), titleOr(QString()), text,
-                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
-}
-
-void QtDialogs::showMessage(const QString &text)
-{
-    QMessageBox box(QMessageBox::NoIcon, titleOr(QString()), text, QMessageBox::Ok, owner());
-    box.exec();
-}
-
-void QtDialogs::showError(const QString &text)
-{
-    QMessageBox::critical(owner(), titleOr(QString()), errorReportText(text), QMessageBox::Ok);
-}
-
-void QtDialogs::openWithShell(const QString &target)
-{
-    // A bare file name is looked up in the working directory, like the shell would.
-    const QUrl url = target.contains(QLatin1String("://"))
-                         ? QUrl(target)
-                         : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
-    QDesktopServices::openUrl(url);
 }

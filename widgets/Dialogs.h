@@ -38,15 +38,3 @@ public:
     // sorts after "." (so nothing is added after ".", "!", ")", "," or a blank).
     static QString errorReportText(const QString &text);
 };
-
-// Qt implementation: QInputDialog, QMessageBox, QDesktopServices.
-class QtDialogs : public Dialogs
-{
-public:
-    bool askText(const QString &caption, const QString &prompt, QString &value) override;
-    bool askYesNo(const QString &caption, const QString &text) override;
-    bool askOkCancel(const QString &text) override;
-    void showMessage(const QString &text) override;
-    void showError(const QString &text) override;
-    void openWithShell(const QString &target) override;
-};

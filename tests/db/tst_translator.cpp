@@ -172,6 +172,10 @@ void TestTranslator::parameters_data()
     QTest::newRow("colon inside literals")
         << "SELECT * FROM TES310 WHERE HISMOV = 'às 10:30' AND OBS = \"x:y\" AND DOCLAN = :Param1"
         << QStringList{"Param1"} << "T";
+    QTest::newRow("date range written with BETWEEN")
+        << "SELECT * FROM CRE200 WHERE DATVEN BETWEEN :Param1 AND :Param2 AND VLRTIT BETWEEN "
+           ":Param3 AND :Param4"
+        << QStringList{"Param1", "Param2", "Param3", "Param4"} << "DDAA";
     QTest::newRow("delete by key")
         << "DELETE FROM TES310 WHERE NUMCON = :pNUMCON AND DATMOV = :pDATMOV"
         << QStringList{"pNUMCON", "pDATMOV"} << "TD";
@@ -227,6 +231,9 @@ void TestTranslator::literalsAndIdentifiers_data()
         << QStringList{"T1", "T2"};
     QTest::newRow("integer parameter") << "SELECT NUMTIT FROM CRE200 WHERE NUMNFE = :Param1"
                                        << QStringList{"77"} << QStringList{"T1"};
+    QTest::newRow("BETWEEN compares dates across years")
+        << "SELECT NUMTIT FROM CRE200 WHERE DATVEN BETWEEN :Param1 AND :Param2"
+        << QStringList{"01/01/2016", "10/03/2016"} << QStringList{"T1", "T4"};
 }
 
 void TestTranslator::literalsAndIdentifiers()

@@ -349,6 +349,9 @@ void TestTitleDuplication::generator_data()
         << QStringList() << QStringList{"ok:A", "cancel"} << 2 << false << QStringList();
     QTest::newRow("start cancelled")
         << QStringList() << QStringList{"ok:A", "ok:3", "cancel"} << 3 << false << QStringList();
+    QTest::newRow("count beyond any real invoice")
+        << QStringList() << QStringList{"ok:A", "ok:100000000", "ok:0"} << 3 << true
+        << QStringList();
     QTest::newRow("count not a number")
         << QStringList() << QStringList{"ok:A", "ok:três", "ok:0"} << 3 << true << QStringList();
     QTest::newRow("start not a whole number")

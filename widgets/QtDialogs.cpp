@@ -1,0 +1,64 @@
+#include "widgets/QtDialogs.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace {
+
+QWidget *owner()
+{
+    return QApplication::activeWindow();
+}
+
+QString titleOr(const QString &caption)
+{
+    return caption.isEmpty() ? Dialogs::applicationTitle() : caption;
+}
+
+} // namespace
+
+bool QtDialogs::askText(const QString &caption, const QString &prompt, QString &value)
+{
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(owner(), titleOr(caption), prompt, QLineEdit::Normal, value, &ok);
+    if (ok)
+        value = answer;
+    return ok;
+}
+
+bool QtDialogs::askYesNo(const QString &caption, const QString &text)
+{
+    return QMessageBox::question(owner(), titleOr(caption), text,
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool QtDialogs::askOkCancel(const QString &text)
+{
+    return QMessageBox::question(owner(), titleOr(QString()), text,
+                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+void QtDialogs::showMessage(const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, titleOr(QString()), text, QMessageBox::Ok, owner());
+    box.exec();
+}
+
+void QtDialogs::showError(const QString &text)
+{
+    QMessageBox::critical(owner(), titleOr(QString()), errorReportText(text), QMessageBox::Ok);
+}
+
+void QtDialogs::openWithShell(const QString &target)
+{
+    // A bare file name is looked up in the working directory, like the shell would.
+    const QUrl url = target.contains(QLatin1String("://"))
+                         ? QUrl(target)
+                         : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
+    QDesktopServices::openUrl(url);
+}

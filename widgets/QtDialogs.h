@@ -1,0 +1,15 @@
+#pragma once
+
+#include "widgets/Dialogs.h"
+
+// Qt implementation: QInputDialog, QMessageBox, QDesktopServices.
+class QtDialogs : public Dialogs
+{
+public:
+    bool askText(const QString &caption, const QString &prompt, QString &value) override;
+    bool askYesNo(const QString &caption, const QString &text) override;
+    bool askOkCancel(const QString &text) override;
+    void showMessage(const QString &text) override;
+    void showError(const QString &text) override;
+    void openWithShell(const QString &target) override;
+};
