@@ -2,37 +2,16 @@
 
 #include "db/DataSets.h"
 #include "widgets/BackFrame.h"
-#include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBNavigator.h"
+#include "widgets/FormGrid.h"
 #include "widgets/PageHeader.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QVBoxLayout>
-
-namespace {
-
-DBEdit *edit(Dataset *dataset, const char *column, int maxLength, QWidget *parent)
-{
-    auto *e = new DBEdit(dataset, QLatin1String(column), maxLength, parent);
-    e->setObjectName(QStringLiteral("DBEdit_TES300_") + QLatin1String(column));
-    return e;
-}
-
-void place(QGridLayout *grid, int row, int pair, const QString &caption, QWidget *entry,
-           int columnSpan = 1)
-{
-    auto *label = new QLabel(caption, grid->parentWidget());
-    label->setBuddy(entry);
-    grid->addWidget(label, row, pair * 2);
-    grid->addWidget(entry, row, pair * 2 + 1, 1, columnSpan);
-}
-
-} // namespace
 
 AccountsPage::AccountsPage(DataSets &data, QWidget *parent) : QWidget(parent)
 {
@@ -45,17 +24,13 @@ AccountsPage::AccountsPage(DataSets &data, QWidget *parent) : QWidget(parent)
 
     auto *step1 = new QGroupBox(QStringLiteral("Passo 1 - Dados da Conta"), this);
     step1->setObjectName(QStringLiteral("GroupBox_Passo1"));
-    auto *g1 = new QGridLayout(step1);
-    g1->setContentsMargins(10, 8, 10, 8);
-    g1->setHorizontalSpacing(8);
-    g1->setVerticalSpacing(6);
-    g1->setColumnStretch(1, 1);
-    g1->setColumnStretch(3, 2);
-    place(g1, 0, 0, QStringLiteral("Conta"), edit(tes, "NUMCON", 0, step1));
-    place(g1, 0, 1, QStringLiteral("Descrição"), edit(tes, "DESCON", 0, step1));
-    place(g1, 1, 0, QStringLiteral("Data de Abertura"), edit(tes, "DATABE", 10, step1));
-    place(g1, 1, 1, QStringLiteral("Saldo Inicial"), edit(tes, "SALINI", 0, step1));
-    place(g1, 2, 0, QStringLiteral("Observação"), edit(tes, "OBSCON", 200, step1), 3);
+    FormGrid g1(step1, tes, QStringLiteral("TES300"));
+    g1.layout()->setColumnStretch(3, 2); // the description gets the wider entry column
+    g1.addEdit(0, 0, QStringLiteral("Conta"), "NUMCON");
+    g1.addEdit(0, 1, QStringLiteral("Descrição"), "DESCON");
+    g1.addEdit(1, 0, QStringLiteral("Data de Abertura"), "DATABE", 10);
+    g1.addEdit(1, 1, QStringLiteral("Saldo Inicial"), "SALINI");
+    g1.addEdit(2, 0, QStringLiteral("Observação"), "OBSCON", 200, 3);
     page->addWidget(step1);
 
     auto *step2 = new QGroupBox(QStringLiteral("Passo 2 - Conferir Contas Cadastradas"), this);

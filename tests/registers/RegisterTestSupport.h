@@ -3,34 +3,18 @@
 // Small helpers the register tests share: finding a control and using it as the
 // user would, with the page shown in an active window so that focus moves.
 
+#include "GuiTestHelpers.h"
 #include "widgets/DBNavigator.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
-#include <QWidget>
 
 namespace RegisterTest {
 
-template <typename T> T *find(QWidget *page, const QString &name)
-{
-    T *w = page->findChild<T *>(name);
-    if (!w)
-        qWarning("control %s not found", qPrintable(name));
-    return w;
-}
-
-// Shows the page at the size of the main window's page area and makes it the
-// active window.
-inline bool showActive(QWidget &page)
-{
-    page.resize(801, 582);
-    page.show();
-    QApplication::setActiveWindow(&page);
-    return QTest::qWaitForWindowActive(&page);
-}
+using GuiTest::find;
+using GuiTest::showActive;
 
 // Moves into an entry with the mouse, as a user does.
 inline void enter(QWidget *entry)

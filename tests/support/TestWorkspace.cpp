@@ -2,9 +2,8 @@
 
 #include <QDir>
 
-TestWorkspace::TestWorkspace() : m_previous(QDir::currentPath())
+TestWorkspace::TestWorkspace()
 {
-    QDir::setCurrent(m_dir.path());
     m_db = std::make_unique<Database>();
     m_db->create(dataFile());
 }
@@ -13,7 +12,6 @@ TestWorkspace::~TestWorkspace()
 {
     m_data.reset();
     m_db.reset();
-    QDir::setCurrent(m_previous);
 }
 
 QString TestWorkspace::dataFile() const

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "ScratchDir.h"
 #include "db/DataSets.h"
 #include "db/Database.h"
-
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -24,8 +23,7 @@ public:
     void exec(const QString &sql);
 
 private:
-    QTemporaryDir m_dir;
-    QString m_previous;
+    ScratchDir m_dir;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<DataSets> m_data;
 };
