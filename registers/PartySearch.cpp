@@ -1,6 +1,6 @@
 #include "registers/PartySearch.h"
 
-#include "db/DbError.h"
+#include "db/ContainsSearch.h"
 #include "db/QueryDataset.h"
 
 #include <array>
@@ -22,8 +22,6 @@ const std::array<Choice, 7> choices{{
     {"UF", "SELECT * FROM PES085 WHERE SIGUFS LIKE :Param1"},
 }};
 
-const QString allChoice = QStringLiteral("(TODOS)");
-
 } // namespace
 
 QStringList partySearchChoices()
@@ -44,16 +42,5 @@ QString partySearchStatement(const QString &choice)
 
 void runPartySearch(QueryDataset &query, const QString &choice, const QString &text)
 {
-    const QString statement = partySearchStatement(choice);
-    // Refused before the query is closed: a search that cannot run must not empty
-    // the grid the user was looking at.
-    if (statement.isEmpty())
-        throw DbError(QStringLiteral("Campo de pesquisa inválido: \"%1\". Escolha um dos "
-                                     "campos da lista.")
-                          .arg(choice));
-    query.close();
-    query.setSql(statement);
-    if (choice != allChoice)
-        query.setParamText(QStringLiteral("Param1"), QLatin1Char('%') + text + QLatin1Char('%'));
-    query.open();
+    ContainsSearch::run(query, choice, partySearchStatement(choice), {text});
 }

@@ -1,6 +1,6 @@
 #include "titles/TitleSearch.h"
 
-#include "db/DbError.h"
+#include "db/ContainsSearch.h"
 #include "db/QueryDataset.h"
 
 #include <QList>
@@ -108,18 +108,6 @@ bool isTwoFieldChoice(const QString &choice)
 void runTitleSearch(QueryDataset &query, TitleKind kind, const QString &choice,
                     const QString &text1, const QString &text2)
 {
-    const QString statement = titleSearchStatement(kind, choice);
-    // A text typed into the chooser that names no field runs nothing: the user sees
-    // why, and the grid keeps what it showed.
-    if (statement.isEmpty())
-        throw DbError(QStringLiteral("\"%1\" não é um campo de pesquisa. Escolha um dos campos "
-                                     "da lista \"No Campo\".")
-                          .arg(choice));
-    query.close();
-    query.setSql(statement);
-    if (choice != All)
-        query.setParamText(QStringLiteral("Param1"), QLatin1Char('%') + text1 + QLatin1Char('%'));
-    if (isTwoFieldChoice(choice))
-        query.setParamText(QStringLiteral("Param2"), QLatin1Char('%') + text2 + QLatin1Char('%'));
-    query.open();
+    // Only the two-field choices have a second parameter.
+    ContainsSearch::run(query, choice, titleSearchStatement(kind, choice), {text1, text2});
 }
