@@ -527,7 +527,7 @@ int main(int argc, char **argv)
             "SELECT rowid FROM CRE200 NOT INDEXED WHERE NUMTIT LIKE '" + prefix.toUtf8() + "%'";
         const double scanLocateMs = timeMedian(repeat, [&] { raw.run(scanLike); });
         row(qPrintable(QStringLiteral("(b) locate NUMTIT '%1' (row %2)").arg(prefix).arg(foundAt)),
-            ms(locateMs), "", ms(stockLocateMs), ratio(locateMs, stockLocateMs));
+            ms(locateMs), "100 ms", ms(stockLocateMs), ratio(locateMs, stockLocateMs));
         row("    same LIKE, stock, without the index", "", "", ms(scanLocateMs),
             ratio(locateMs, scanLocateMs));
 
@@ -551,7 +551,7 @@ int main(int argc, char **argv)
         row(qPrintable(QStringLiteral("(c) title search '%1' (%2 rows)")
                            .arg(fragment)
                            .arg(q->recordCount())),
-            ms(searchMs), "1000 ms", ms(stockSearchMs), ratio(searchMs, stockSearchMs));
+            ms(searchMs), "100 ms", ms(stockSearchMs), ratio(searchMs, stockSearchMs));
         if (stockSearchRows != q->recordCount())
             std::printf("    note: the stock engine found %ld rows (its LIKE folds ASCII only)\n",
                         stockSearchRows);

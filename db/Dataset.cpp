@@ -1,47 +1,22 @@
 #include "db/Dataset.h"
 
 #include "db/Database.h"
-#include "db/SqlStatement.h"
 #include "db/DbError.h"
 #include "db/TextFold.h"
 #include "db/Values.h"
 
 #include <algorithm>
 
-namespace {
-constexpr int blockRows = 64;        // rows read per trip to the engine
-constexpr int cacheLimit = 16384;    // rows kept per table before the cache starts over
-} // namespace
-
-Dataset::Dataset(Database &db, QObject *parent) : QObject(parent), m_db(db) {}
+Dataset::Dataset(Database &db, QObject *parent) : QObject(parent), m_db(db), m_rows(db) {}
 
 int Dataset::recordCount() const
 {
-    if (m_state == DatasetState::Inactive)
-        return 0;
-    if (m_storage == Storage::Values)
-        return int(m_values.size());
-    return m_tables.isEmpty() ? 0 : int(m_rowIds.size() / size_t(m_tables.size()));
+    return m_state == DatasetState::Inactive ? 0 : m_rows.count();
 }
 
-void Dataset::setSnapshot(const QVector<ColumnInfo> &columns,
-                          const QVector<const TableInfo *> &tables,
-                          const QVector<int> &columnTable, std::vector<qint64> rowIds,
-                          QVector<QVector<QVariant>> values, Storage storage, int current)
+void Dataset::setSnapshot(const QVector<ColumnInfo> &columns, int current)
 {
     m_columns = columns;
-    m_tables = tables;
-    m_columnTable = columnTable;
-    m_columnOffset.clear();
-    if (storage == Storage::RowIds) {
-        QVector<int> seen(tables.size(), 0);
-        for (int t : columnTable)
-            m_columnOffset.append(seen[t]++);
-    }
-    m_storage = storage;
-    m_rowIds = std::move(rowIds);
-    m_values = std::move(values);
-    m_cache = QVector<QHash<qint64, QVector<QVariant>>>(tables.size());
     m_state = DatasetState::Browse;
     const int count = recordCount();
     m_current = count == 0 ? -1 : std::clamp(current, 0, count - 1);
@@ -54,9 +29,7 @@ void Dataset::setSnapshot(const QVector<ColumnInfo> &columns,
 
 void Dataset::clearSnapshot()
 {
-    m_rowIds.clear();
-    m_values.clear();
-    m_cache.clear();
+    m_rows.clear();
     m_buffer.clear();
     m_modified.clear();
     m_current = -1;
@@ -65,12 +38,6 @@ void Dataset::clearSnapshot()
     emit rowsReset();
     emit currentChanged();
     emit stateChanged();
-}
-
-void Dataset::clearCache()
-{
-    for (auto &c : m_cache)
-        c.clear();
 }
 
 void Dataset::setState(DatasetState state)
@@ -87,79 +54,18 @@ void Dataset::setCurrent(int row)
     emit currentChanged();
 }
 
-qint64 Dataset::rowId(int row, int table) const
-{
-    return m_rowIds[size_t(row) * size_t(m_tables.size()) + size_t(table)];
-}
-
-void Dataset::storeCachedRow(int table, qint64 id, const QVector<QVariant> &values)
-{
-    if (table < m_cache.size())
-        m_cache[table].insert(id, values);
-}
-
-void Dataset::fetchBlock(int table, int row) const
-{
-    auto &cache = m_cache[table];
-    if (cache.size() > cacheLimit)
-        cache.clear();
-    const int count = recordCount();
-    QStringList ids;
-    for (int r = row; r < count && r < row + blockRows; ++r) {
-        const qint64 id = rowId(r, table);
-        if (!cache.contains(id))
-            ids << QString::number(id);
-    }
-    if (ids.isEmpty())
-        return;
-    const TableInfo *t = m_tables[table];
-    SqlStatement st(m_db, QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid IN (%2)")
-                              .arg(t->name, ids.join(QLatin1Char(','))));
-    while (st.step()) {
-        QVector<QVariant> values;
-        values.reserve(t->columns.size());
-        for (int c = 0; c < t->columns.size(); ++c)
-            values.append(st.value(c + 1));
-        cache.insert(st.int64(0), values);
-    }
-    // A row removed meanwhile by another program reads as empty.
-    for (const QString &id : ids)
-        if (!cache.contains(id.toLongLong()))
-            cache.insert(id.toLongLong(), QVector<QVariant>());
-}
-
 QVector<QVariant> Dataset::rowValues(int row) const
 {
     if (row < 0 || row >= recordCount())
         return QVector<QVariant>(m_columns.size());
-    if (m_storage == Storage::Values)
-        return m_values[row];
-    QVector<QVariant> out(m_columns.size());
-    for (int t = 0; t < m_tables.size(); ++t) {
-        const qint64 id = rowId(row, t);
-        if (!m_cache[t].contains(id))
-            fetchBlock(t, row);
-        const QVector<QVariant> part = m_cache[t].value(id);
-        for (int c = 0; c < m_columns.size(); ++c)
-            if (m_columnTable[c] == t && m_columnOffset[c] < part.size())
-                out[c] = part[m_columnOffset[c]];
-    }
-    return out;
+    return m_rows.row(row, int(m_columns.size()));
 }
 
 QVariant Dataset::cellValue(int row, int column) const
 {
-    if (column < 0 || column >= m_columns.size())
+    if (column < 0 || column >= m_columns.size() || row < 0 || row >= recordCount())
         return QVariant();
-    if (m_storage == Storage::Values)
-        return (row >= 0 && row < m_values.size()) ? m_values[row].value(column) : QVariant();
-    if (row < 0 || row >= recordCount())
-        return QVariant();
-    const int t = m_columnTable[column];
-    const qint64 id = rowId(row, t);
-    if (!m_cache[t].contains(id))
-        fetchBlock(t, row);
-    return m_cache[t].value(id).value(m_columnOffset[column]);
+    return m_rows.cell(row, column);
 }
 
 QString Dataset::cellText(int row, int column) const
@@ -180,8 +86,9 @@ int Dataset::fieldIndex(const QString &name) const
     for (int c = 0; c < m_columns.size(); ++c) {
         if (m_columns[c].name.compare(columnName, Qt::CaseInsensitive) != 0)
             continue;
-        if (!tableName.isEmpty() && m_storage == Storage::RowIds &&
-            m_tables[m_columnTable[c]]->name.compare(tableName, Qt::CaseInsensitive) != 0)
+        const TableInfo *table = m_rows.tableOf(c);
+        if (!tableName.isEmpty() && table &&
+            table->name.compare(tableName, Qt::CaseInsensitive) != 0)
             continue;
         return c;
     }

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "db/RowStore.h"
 #include "db/Schema.h"
 
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 
-#include <vector>
 
 class Database;
 
@@ -21,9 +20,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(LocateOptions)
 
 // A record-oriented view of rows with a current record and a state, in the manner
 // of the datasets of classic desktop database toolkits. The rows are a snapshot
-// taken when the dataset was opened or refreshed. Rows of SELECT * statements are
-// kept as row identities and their contents read on demand, a block at a time, so
-// a ten-year file opens at once and stays small in memory.
+// taken when the dataset was opened or refreshed (see RowStore for how they are
+// kept).
 class Dataset : public QObject
 {
     Q_OBJECT
@@ -101,23 +99,16 @@ signals:
     void stateChanged();
 
 protected:
-    enum class Storage { RowIds, Values };
-
-    // Installs a new snapshot. `tables` are the tables whose rowids make up a row
-    // (RowIds); otherwise `values` holds the rows themselves.
-    void setSnapshot(const QVector<ColumnInfo> &columns, const QVector<const TableInfo *> &tables,
-                     const QVector<int> &columnTable, std::vector<qint64> rowIds,
-                     QVector<QVector<QVariant>> values, Storage storage, int current);
+    // Installs a new snapshot (already in `rows()`) with these columns and makes
+    // `current` the current row.
+    void setSnapshot(const QVector<ColumnInfo> &columns, int current);
     void clearSnapshot();
     void setState(DatasetState state);
     void setCurrent(int row);
-    void clearCache();
 
+    RowStore &rows() { return m_rows; }
+    const RowStore &rows() const { return m_rows; }
     QVector<QVariant> rowValues(int row) const;
-    qint64 rowId(int row, int table = 0) const;
-    int tableCount() const { return int(m_tables.size()); }
-    std::vector<qint64> &rowIds() { return m_rowIds; }
-    void storeCachedRow(int table, qint64 rowId, const QVector<QVariant> &values);
 
     virtual bool locateRow(const QVector<int> &columns, const QStringList &values,
                            LocateOptions options, int &row);
@@ -130,19 +121,12 @@ protected:
     QVector<QVariant> m_original;
 
 private:
-    void fetchBlock(int table, int row) const;
     void beginEditBuffer(bool empty);
 
     Database &m_db;
     DatasetState m_state = DatasetState::Inactive;
     QVector<ColumnInfo> m_columns;
-    QVector<const TableInfo *> m_tables;
-    QVector<int> m_columnTable;  // table of each column (RowIds)
-    QVector<int> m_columnOffset; // column's position within its table (RowIds)
-    Storage m_storage = Storage::Values;
-    std::vector<qint64> m_rowIds; // row-major, one per table
-    QVector<QVector<QVariant>> m_values;
-    mutable QVector<QHash<qint64, QVector<QVariant>>> m_cache;
+    RowStore m_rows;
     int m_current = -1;
     int m_beforeInsert = -1;
     bool m_bof = true;

@@ -117,11 +117,6 @@ void QueryDataset::open()
         QVector<const TableInfo *> tables;
         for (const QString &name : t.tables)
             tables << Schema::table(name);
-        // SELECT * returns each table's columns in turn, in table order.
-        QVector<int> columnTable;
-        for (int ti = 0; ti < tables.size(); ++ti)
-            for (int k = 0; k < tables[ti]->columns.size(); ++k)
-                columnTable << ti;
         std::vector<qint64> ids;
         SqlStatement st(database(), t.rowIdSql);
         st.bindAll(values);
@@ -133,7 +128,8 @@ void QueryDataset::open()
                 ids.push_back(sqlite3_column_int64(raw, i));
         if (rc != SQLITE_DONE)
             throw DbError(database().lastError());
-        setSnapshot(t.resultColumns, tables, columnTable, std::move(ids), {}, Storage::RowIds, 0);
+        rows().setRowIds(tables, std::move(ids));
+        setSnapshot(t.resultColumns, 0);
         return;
     }
 
@@ -154,7 +150,8 @@ void QueryDataset::open()
             columns.append(ColumnInfo{name, ColumnKind::Text, name});
         }
     }
-    setSnapshot(columns, {}, {}, {}, std::move(rows), Storage::Values, 0);
+    this->rows().setValues(std::move(rows));
+    setSnapshot(columns, 0);
 }
 
 void QueryDataset::close()

@@ -46,8 +46,8 @@ void TableDataset::open()
 {
     if (isActive())
         return;
-    QVector<int> columnTable(m_table->columns.size(), 0);
-    setSnapshot(m_table->columns, {m_table}, columnTable, readRowIds(), {}, Storage::RowIds, 0);
+    rows().setRowIds({m_table}, readRowIds());
+    setSnapshot(m_table->columns, 0);
 }
 
 void TableDataset::close()
@@ -63,7 +63,7 @@ void TableDataset::refresh()
         return;
     }
     checkBrowseMode();
-    const qint64 currentId = recNo() >= 0 ? rowId(recNo()) : -1;
+    const qint64 currentId = recNo() >= 0 ? rows().rowId(recNo()) : -1;
     const int currentRow = recNo();
     std::vector<qint64> ids = readRowIds();
     int row = currentRow;
@@ -72,14 +72,13 @@ void TableDataset::refresh()
         if (it != ids.end() && *it == currentId)
             row = int(it - ids.begin());
     }
-    QVector<int> columnTable(m_table->columns.size(), 0);
-    setSnapshot(m_table->columns, {m_table}, columnTable, std::move(ids), {}, Storage::RowIds,
-                std::max(row, 0));
+    rows().setRowIds({m_table}, std::move(ids));
+    setSnapshot(m_table->columns, std::max(row, 0));
 }
 
 int TableDataset::positionOf(qint64 id) const
 {
-    const auto &ids = const_cast<TableDataset *>(this)->rowIds();
+    const auto &ids = const_cast<TableDataset *>(this)->rows().rowIds();
     const auto it = std::lower_bound(ids.begin(), ids.end(), id);
     return (it != ids.end() && *it == id) ? int(it - ids.begin()) : -1;
 }
@@ -189,7 +188,7 @@ void TableDataset::postRecord()
             st.step();
             id = sqlite3_last_insert_rowid(db.handle());
         } else {
-            id = rowId(recNo());
+            id = rows().rowId(recNo());
             checkUnchanged(id);
             if (!names.isEmpty()) {
                 QStringList sets;
@@ -213,12 +212,12 @@ void TableDataset::postRecord()
     }
 
     const bool inserted = state() == DatasetState::Insert;
-    storeCachedRow(0, id, stored);
+    rows().remember(0, id, stored);
     m_buffer.clear();
     m_modified.clear();
     m_original.clear();
     if (inserted) {
-        auto &ids = rowIds();
+        auto &ids = rows().rowIds();
         auto it = std::lower_bound(ids.begin(), ids.end(), id);
         // The engine gives the rowid of a last row that another program removed to the
         // next insert; the snapshot's entry for the removed row must not become a
@@ -240,7 +239,7 @@ void TableDataset::deleteRecord()
 {
     Database &db = database();
     const int row = recNo();
-    const qint64 id = rowId(row);
+    const qint64 id = rows().rowId(row);
     m_original = rowValues(row);
     db.beginImmediate();
     try {
@@ -255,7 +254,7 @@ void TableDataset::deleteRecord()
         throw;
     }
     m_original.clear();
-    auto &ids = rowIds();
+    auto &ids = rows().rowIds();
     ids.erase(ids.begin() + row);
     emit rowsReset();
     setCurrent(std::min(row, recordCount() - 1));
