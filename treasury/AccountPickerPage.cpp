@@ -4,6 +4,8 @@
 #include "widgets/DBGrid.h"
 #include "widgets/PageHeader.h"
 
+#include <QHeaderView>
+#include <QLabel>
 #include <QVBoxLayout>
 
 AccountPickerPage::AccountPickerPage(DataSets &data, QWidget *parent) : QWidget(parent)
@@ -15,6 +17,12 @@ AccountPickerPage::AccountPickerPage(DataSets &data, QWidget *parent) : QWidget(
     grid->setDataset(data.ADOTable_TES300);
     grid->setColumns({"NUMCON", "DESCON", "DATABE", "SALINI", "OBSCON"},
                      {"Conta", "Descrição", "Data de Abertura", "Saldo Inicial", "Observação"});
+    grid->horizontalHeader()->setStretchLastSection(true);
+    // The page has no back button: the way out is to pick an account.
+    auto *hint = new QLabel(
+        QStringLiteral("Dê um duplo clique na conta desejada para voltar à Tesouraria."), this);
+    hint->setObjectName(QStringLiteral("Label_Dica"));
+    layout->addWidget(hint);
     layout->addWidget(grid, 1);
     connect(grid, &DBGrid::dblClick, this, &AccountPickerPage::accountPicked);
 }
