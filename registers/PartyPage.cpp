@@ -118,28 +118,8 @@ PartyPage::PartyPage(DataSets &data, QWidget *parent) : QWidget(parent), m_data(
     m_reportLines->setObjectName(QStringLiteral("ListBox_RelCliFor"));
     m_reportLines->hide();
 
-    // The copy runs when the user moves into the field, not when the window merely
-    // gets the focus back (after the message box, say), or the message would come
-    // back for ever.
-    m_rateEdit->installEventFilter(this);
-    m_fineEdit->installEventFilter(this);
-    connect(m_rateEdit, &DBEdit::entered, this, [this] {
-        if (m_lastFocusReason != Qt::ActiveWindowFocusReason &&
-            m_lastFocusReason != Qt::PopupFocusReason)
-            DBEdit_PES085_JUMESEnter();
-    });
-    connect(m_fineEdit, &DBEdit::entered, this, [this] {
-        if (m_lastFocusReason != Qt::ActiveWindowFocusReason &&
-            m_lastFocusReason != Qt::PopupFocusReason)
-            DBEdit_PES085_MULEMPEnter();
-    });
-}
-
-bool PartyPage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn && (watched == m_rateEdit || watched == m_fineEdit))
-        m_lastFocusReason = static_cast<QFocusEvent *>(event)->reason();
-    return QWidget::eventFilter(watched, event);
+    connect(m_rateEdit, &DBEdit::entered, this, &PartyPage::DBEdit_PES085_JUMESEnter);
+    connect(m_fineEdit, &DBEdit::entered, this, &PartyPage::DBEdit_PES085_MULEMPEnter);
 }
 
 void PartyPage::DBEdit_PES085_JUMESEnter()

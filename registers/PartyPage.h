@@ -31,9 +31,6 @@ signals:
     void reportRequested();      // the report button
     void backRequested();        // the "Voltar" picture
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void copyRate(const QString &column);
 
@@ -42,5 +39,4 @@ private:
     DBEdit *m_fineEdit = nullptr;
     DBNavigator *m_navigator = nullptr;
     QListWidget *m_reportLines = nullptr;
-    Qt::FocusReason m_lastFocusReason = Qt::OtherFocusReason;
 };

@@ -321,23 +321,11 @@ DBComboBox *TitlePage::addCombo(const QString &column, const QStringList &items,
 
 void TitlePage::onEntry(QWidget *entry, void (TitlePage::*rule)())
 {
-    entry->installEventFilter(this);
-    auto run = [this, rule] {
-        if (m_lastFocusReason != Qt::ActiveWindowFocusReason &&
-            m_lastFocusReason != Qt::PopupFocusReason)
-            (this->*rule)();
-    };
+    auto run = [this, rule] { (this->*rule)(); };
     if (auto *edit = qobject_cast<DBEdit *>(entry))
         connect(edit, &DBEdit::entered, this, run);
     else if (auto *combo = qobject_cast<DBComboBox *>(entry))
         connect(combo, &DBComboBox::entered, this, run);
-}
-
-bool TitlePage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn)
-        m_lastFocusReason = static_cast<QFocusEvent *>(event)->reason();
-    return QWidget::eventFilter(watched, event);
 }
 
 void TitlePage::enterType()

@@ -50,9 +50,6 @@ signals:
     void generatorRequested();
     void backRequested();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     DBEdit *addEdit(const QString &column, int limit, QWidget *parent,
                     const QString &objectName = QString());
@@ -101,5 +98,4 @@ private:
     QLineEdit *m_partyName = nullptr;
     DBNavigator *m_navigator = nullptr;
     QListWidget *m_reportLines = nullptr;
-    Qt::FocusReason m_lastFocusReason = Qt::OtherFocusReason;
 };

@@ -56,7 +56,11 @@ void DBComboBox::showField(const QString &text)
 void DBComboBox::focusInEvent(QFocusEvent *event)
 {
     QComboBox::focusInEvent(event);
-    emit entered();
+    // Coming back to the window (after a message box, say) or closing the list
+    // does not enter the field again; only a move into it does, or a rule whose
+    // message reappears would run for ever.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        emit entered();
 }
 
 void DBComboBox::focusOutEvent(QFocusEvent *event)

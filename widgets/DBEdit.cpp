@@ -73,7 +73,11 @@ void DBEdit::showField(const QString &text)
 void DBEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    emit entered();
+    // Coming back to the window (after a message box, say) or closing the list
+    // does not enter the field again; only a move into it does, or a rule whose
+    // message reappears would run for ever.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        emit entered();
 }
 
 void DBEdit::focusOutEvent(QFocusEvent *event)
