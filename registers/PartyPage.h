@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFocusEvent>
 #include <QWidget>
 
 class DataSets;

@@ -12,7 +12,6 @@
 #include "widgets/PageHeader.h"
 #include "widgets/PictureButton.h"
 
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
