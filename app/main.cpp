@@ -1,3 +1,4 @@
+#include "app/DataFile.h"
 #include "app/TFVODIRI1.h"
 #include "db/DataSets.h"
 #include "db/Database.h"
@@ -6,48 +7,12 @@
 #include "widgets/Dialogs.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 #include <memory>
-
-namespace {
-
-// Opens the data file of the working directory; offers to create an empty one when
-// there is none. Returns false when the program must end.
-bool openDataFile(Database &db)
-{
-    const QString path = Database::defaultPath();
-    try {
-        if (!QFileInfo::exists(path)) {
-            const QString folder = QDir::toNativeSeparators(QDir::currentPath());
-            if (!Dialogs::instance().askYesNo(
-                    QString(), QStringLiteral("O banco de dados \"%1\" não foi encontrado na pasta "
-                                              "\"%2\".\n\nDeseja criar um banco de dados novo e "
-                                              "vazio nesta pasta?")
-                                   .arg(Database::fileName(), folder))) {
-                Dialogs::instance().showError(
-                    QStringLiteral("O banco de dados \"%1\" não foi encontrado na pasta \"%2\". "
-                                   "O sistema será finalizado.")
-                        .arg(Database::fileName(), folder));
-                return false;
-            }
-            db.create(path);
-        } else {
-            db.open(path);
-        }
-    } catch (const DbError &e) {
-        Dialogs::instance().showError(e.message());
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
