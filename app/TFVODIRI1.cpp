@@ -362,7 +362,7 @@ void TFVODIRI1::titleDoubleClick(TitleKind kind)
     guarded([&] {
         const QString number =
             (payables ? m_payablesSearch : m_receivablesSearch)->selectedTitleNumber();
-        (payables ? m_data.ADOTable_CAP100 : m_data.ADOTable_CRE200)
+        TitleKinds::titleTable(m_data, kind)
             ->locate(QStringLiteral("NUMTIT"), {number},
                      LocateOption::CaseInsensitive | LocateOption::PartialKey);
     });
