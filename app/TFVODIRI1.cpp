@@ -46,18 +46,18 @@ TFVODIRI1::TFVODIRI1(DataSets &data, QWidget *parent)
     m_movementSearch = new MovementSearchPage(data);
     m_accountPicker = new AccountPickerPage(data);
 
-    addPage(1, QStringLiteral("Fluxo do Processo"), m_flow);
-    addPage(2, QStringLiteral("Empresa"), m_company);
-    addPage(3, QStringLiteral("Clientes e Fornecedores"), m_party);
-    addPage(4, QStringLiteral("Contas a Receber"), m_receivables);
-    addPage(5, QStringLiteral("Contas a Pagar"), m_payables);
-    addPage(6, QStringLiteral("Tesouraria"), m_treasury);
-    addPage(7, QStringLiteral("Conta"), m_accounts);
-    addPage(8, QStringLiteral("Pesquisa_Cliente"), m_partySearch);
-    addPage(9, QStringLiteral("Pesquisa_CRE"), m_receivablesSearch);
-    addPage(10, QStringLiteral("Pesquisa_CPA"), m_payablesSearch);
-    addPage(11, QStringLiteral("Pesquisa_TES"), m_movementSearch);
-    addPage(12, QStringLiteral("Pesquisa_Contas"), m_accountPicker);
+    addPage(Page::ProcessFlow, QStringLiteral("Fluxo do Processo"), m_flow);
+    addPage(Page::Company, QStringLiteral("Empresa"), m_company);
+    addPage(Page::Parties, QStringLiteral("Clientes e Fornecedores"), m_party);
+    addPage(Page::Receivables, QStringLiteral("Contas a Receber"), m_receivables);
+    addPage(Page::Payables, QStringLiteral("Contas a Pagar"), m_payables);
+    addPage(Page::Treasury, QStringLiteral("Tesouraria"), m_treasury);
+    addPage(Page::Accounts, QStringLiteral("Conta"), m_accounts);
+    addPage(Page::PartySearch, QStringLiteral("Pesquisa_Cliente"), m_partySearch);
+    addPage(Page::ReceivablesSearch, QStringLiteral("Pesquisa_CRE"), m_receivablesSearch);
+    addPage(Page::PayablesSearch, QStringLiteral("Pesquisa_CPA"), m_payablesSearch);
+    addPage(Page::MovementSearch, QStringLiteral("Pesquisa_TES"), m_movementSearch);
+    addPage(Page::AccountPicker, QStringLiteral("Pesquisa_Contas"), m_accountPicker);
 
     connectPages();
     FormActivate();
@@ -66,10 +66,10 @@ TFVODIRI1::TFVODIRI1(DataSets &data, QWidget *parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-QWidget *TFVODIRI1::addPage(int number, const QString &caption, QWidget *content)
+QWidget *TFVODIRI1::addPage(Page number, const QString &caption, QWidget *content)
 {
     auto *page = new QWidget(m_pageControl);
-    page->setObjectName(QStringLiteral("TabSheet%1").arg(number));
+    page->setObjectName(QStringLiteral("TabSheet%1").arg(int(number)));
     page->setProperty("caption", caption);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -125,13 +125,13 @@ void TFVODIRI1::LimpaTabShett()
         page->setVisible(false);
 }
 
-void TFVODIRI1::showTabSheet(int number)
+void TFVODIRI1::showTabSheet(Page number)
 {
     if (QWidget *page = tabSheet(number))
         page->setVisible(true);
 }
 
-void TFVODIRI1::switchTo(int number)
+void TFVODIRI1::switchTo(Page number)
 {
     LimpaTabShett();
     showTabSheet(number);
@@ -139,7 +139,7 @@ void TFVODIRI1::switchTo(int number)
 
 void TFVODIRI1::FormActivate()
 {
-    switchTo(1);
+    switchTo(Page::ProcessFlow);
 }
 
 void TFVODIRI1::runStep(const std::function<void()> &step)
@@ -161,12 +161,12 @@ void TFVODIRI1::runReport(const std::function<void()> &report)
 void TFVODIRI1::connectPages()
 {
     // The process flow.
-    connect(m_flow, &ProcessFlowPage::companyRequested, this, [this] { switchTo(2); });
-    connect(m_flow, &ProcessFlowPage::partiesRequested, this, [this] { switchTo(3); });
-    connect(m_flow, &ProcessFlowPage::accountsRequested, this, [this] { switchTo(7); });
-    connect(m_flow, &ProcessFlowPage::receivablesRequested, this, [this] { switchTo(4); });
-    connect(m_flow, &ProcessFlowPage::payablesRequested, this, [this] { switchTo(5); });
-    connect(m_flow, &ProcessFlowPage::treasuryRequested, this, [this] { switchTo(6); });
+    connect(m_flow, &ProcessFlowPage::companyRequested, this, [this] { switchTo(Page::Company); });
+    connect(m_flow, &ProcessFlowPage::partiesRequested, this, [this] { switchTo(Page::Parties); });
+    connect(m_flow, &ProcessFlowPage::accountsRequested, this, [this] { switchTo(Page::Accounts); });
+    connect(m_flow, &ProcessFlowPage::receivablesRequested, this, [this] { switchTo(Page::Receivables); });
+    connect(m_flow, &ProcessFlowPage::payablesRequested, this, [this] { switchTo(Page::Payables); });
+    connect(m_flow, &ProcessFlowPage::treasuryRequested, this, [this] { switchTo(Page::Treasury); });
     connect(m_flow, &ProcessFlowPage::cashFlowRequested, this,
             [this] { runReport(cashFlowReport); });
     connect(m_flow, &ProcessFlowPage::financialResultRequested, this,
@@ -200,7 +200,7 @@ void TFVODIRI1::connectPages()
     connect(m_receivablesSearch, &TitleSearchPage::backRequested, this, &TFVODIRI1::Image17Click);
     connect(m_payablesSearch, &TitleSearchPage::backRequested, this, &TFVODIRI1::Image14Click);
     connect(m_movementSearch, &MovementSearchPage::backRequested, this, &TFVODIRI1::Image18Click);
-    connect(m_accountPicker, &AccountPickerPage::accountPicked, this, [this] { switchTo(6); });
+    connect(m_accountPicker, &AccountPickerPage::accountPicked, this, [this] { switchTo(Page::Treasury); });
     connect(m_partySearch, &PartySearchPage::gridDoubleClicked, this,
             &TFVODIRI1::DBGrid_Pesquisa_PES085DblClick);
     connect(m_receivablesSearch, &TitleSearchPage::gridDoubleClicked, this,
@@ -229,7 +229,7 @@ void TFVODIRI1::VoltarClick()
 void TFVODIRI1::SpeedButton5Click()
 {
     Retorno_Pesquisa_Cliente = 1;
-    switchTo(8);
+    switchTo(Page::PartySearch);
 }
 
 // Opened from a title page it searches first, with the chooser as the user left it.
@@ -240,7 +240,7 @@ void TFVODIRI1::openPartySearch(int route)
     Retorno_Pesquisa_Cliente = route;
     LimpaTabShett();
     guarded([this] { m_partySearch->search(); });
-    showTabSheet(8);
+    showTabSheet(Page::PartySearch);
 }
 
 void TFVODIRI1::SpeedButton6Click()
@@ -260,7 +260,7 @@ void TFVODIRI1::openTitleSearch(TitleKind kind)
     const bool payables = kind == TitleKind::Payable;
     LimpaTabShett();
     guarded([&] { (payables ? m_payablesSearch : m_receivablesSearch)->search(); });
-    showTabSheet(payables ? 10 : 9);
+    showTabSheet(payables ? Page::PayablesSearch : Page::ReceivablesSearch);
     (payables ? Retorno_Pesquisa_CPA : Retorno_Pesquisa_CRE) = 1;
 }
 
@@ -278,22 +278,24 @@ void TFVODIRI1::SpeedButton13Click()
 {
     LimpaTabShett();
     guarded([this] { runStep(movementSearch); });
-    showTabSheet(11);
+    showTabSheet(Page::MovementSearch);
 }
 
 void TFVODIRI1::SpeedButton14Click()
 {
-    switchTo(12);
+    switchTo(Page::AccountPicker);
 }
 
 namespace {
 
 // The page a route value names; a route never set yet has nowhere to return to
 // and leads to the process flow.
-int routePage(int route, std::initializer_list<int> pages)
+using Page = TFVODIRI1::Page;
+
+Page routePage(int route, std::initializer_list<Page> pages)
 {
-    if (route < 1 || route > int(pages.size()) || pages.begin()[route - 1] == 0)
-        return 1;
+    if (route < 1 || route > int(pages.size()))
+        return Page::ProcessFlow;
     return pages.begin()[route - 1];
 }
 
@@ -301,29 +303,29 @@ int routePage(int route, std::initializer_list<int> pages)
 
 void TFVODIRI1::Image13Click()
 {
-    switchTo(routePage(Retorno_Pesquisa_Cliente, {3, 4, 5}));
+    switchTo(routePage(Retorno_Pesquisa_Cliente, {Page::Parties, Page::Receivables, Page::Payables}));
 }
 
 void TFVODIRI1::Image17Click()
 {
-    switchTo(routePage(Retorno_Pesquisa_CRE, {4, 6}));
+    switchTo(routePage(Retorno_Pesquisa_CRE, {Page::Receivables, Page::Treasury}));
 }
 
 void TFVODIRI1::Image14Click()
 {
-    switchTo(routePage(Retorno_Pesquisa_CPA, {5, 6}));
+    switchTo(routePage(Retorno_Pesquisa_CPA, {Page::Payables, Page::Treasury}));
 }
 
 void TFVODIRI1::Image18Click()
 {
-    switchTo(6);
+    switchTo(Page::Treasury);
 }
 
 void TFVODIRI1::DBGrid_Pesquisa_PES085DblClick()
 {
     LimpaTabShett();
     const int route = Retorno_Pesquisa_Cliente;
-    showTabSheet(routePage(route, {3, 4, 5}));
+    showTabSheet(routePage(route, {Page::Parties, Page::Receivables, Page::Payables}));
     QString taxNumber;
     if (!guarded([&] { taxNumber = m_partySearch->selectedTaxNumber(); }))
         return;
@@ -352,11 +354,11 @@ void TFVODIRI1::titleDoubleClick(TitleKind kind)
     const int route = payables ? Retorno_Pesquisa_CPA : Retorno_Pesquisa_CRE;
     LimpaTabShett();
     if (route == 2) {
-        showTabSheet(6);
+        showTabSheet(Page::Treasury);
         guarded([&] { runStep(payables ? payableSettlement : receivableSettlement); });
         return;
     }
-    showTabSheet(routePage(route, {payables ? 5 : 4}));
+    showTabSheet(routePage(route, {payables ? Page::Payables : Page::Receivables}));
     if (route != 1)
         return;
     guarded([&] {

@@ -27,11 +27,27 @@ class TFVODIRI1 : public QMainWindow
     Q_OBJECT
 public:
     static constexpr int pageCount = 12;
+    // The twelve pages, numbered as their TabSheet names.
+    enum class Page {
+        ProcessFlow = 1,
+        Company,
+        Parties,
+        Receivables,
+        Payables,
+        Treasury,
+        Accounts,
+        PartySearch,
+        ReceivablesSearch,
+        PayablesSearch,
+        MovementSearch,
+        AccountPicker,
+    };
 
     explicit TFVODIRI1(DataSets &data, QWidget *parent = nullptr);
 
     DataSets &data() const { return m_data; }
     QWidget *tabSheet(int number) const; // TabSheet1 .. TabSheet12
+    QWidget *tabSheet(Page page) const { return tabSheet(int(page)); }
     // Number of the visible page, 0 when none is (a switch interrupted by an error).
     int visiblePage() const;
 
@@ -41,7 +57,8 @@ public:
 
     // Page switch: hide all twelve pages, then the caller shows one.
     void LimpaTabShett();
-    void showTabSheet(int number);
+    void showTabSheet(Page page);
+    void showTabSheet(int number) { showTabSheet(Page(number)); }
     // The activation steps: the process-flow page, run after the login and after
     // each "Voltar" (not on every re-activation, so closing a prompt never throws
     // the user out of the page being worked on).
@@ -100,8 +117,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QWidget *addPage(int number, const QString &caption, QWidget *content);
-    void switchTo(int number);
+    QWidget *addPage(Page page, const QString &caption, QWidget *content);
+    void switchTo(Page page);
     void connectPages();
     void openPartySearch(int route);
     void openTitleSearch(TitleKind kind);

@@ -1,6 +1,7 @@
 // Values between the user's text and the columns: numbers with a decimal comma,
 // DD/MM/AAAA dates, report cells, and the case- and accent-blind comparisons.
 
+#include "db/Money.h"
 #include "db/TextFold.h"
 #include "db/Values.h"
 
@@ -39,6 +40,8 @@ private slots:
     void formatReportAmountOnBrazilianDesktop();
     void roundMoney_data();
     void roundMoney();
+    void money_data();
+    void money();
     void like_data();
     void like();
     void compare_data();
@@ -298,6 +301,50 @@ void TestValues::roundMoney()
     QFETCH(double, expected);
     QVERIFY(Values::roundMoney(value) == Values::roundMoney(expected));
     QCOMPARE(Values::formatNumber(Values::roundMoney(value)), Values::formatNumber(expected));
+}
+
+void TestValues::money_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<char>("op");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<QString>("expected");
+    // Typed amounts are held to 4 decimals, half away from zero, as the user reads them.
+    QTest::newRow("typed parcel value") << "33,333333" << '+' << "0" << "33,3333";
+    QTest::newRow("half rounds up") << "1,00005" << '+' << "0" << "1,0001";
+    QTest::newRow("negative half") << "-1,00005" << '+' << "0" << "-1,0001";
+    QTest::newRow("cents add exactly") << "0,1" << '+' << "0,2" << "0,3";
+    QTest::newRow("difference is zero") << "0,3" << '-' << "0,3" << "0";
+    QTest::newRow("shortfall") << "90" << '-' << "103" << "-13";
+    QTest::newRow("rate times amount") << "1000" << '*' << "0,025" << "25";
+    QTest::newRow("parcel split") << "100" << '/' << "3" << "33,3333";
+    QTest::newRow("empty is zero") << "" << '+' << "2,5" << "2,5";
+    QTest::newRow("letters refused") << "12a" << '+' << "0" << "";
+}
+
+// Money sums, differences and scalings carry no binary noise, and a text that is
+// not a number is refused rather than read as zero.
+void TestValues::money()
+{
+    QFETCH(QString, left);
+    QFETCH(char, op);
+    QFETCH(QString, right);
+    QFETCH(QString, expected);
+    const auto a = Money::parseOrZero(left);
+    if (expected.isEmpty()) {
+        QVERIFY(!a);
+        return;
+    }
+    QVERIFY(a);
+    Money result;
+    switch (op) {
+    case '+': result = *a + *Money::parseOrZero(right); break;
+    case '-': result = *a - *Money::parseOrZero(right); break;
+    case '*': result = a->times(*Values::parseNumber(right)); break;
+    default: result = a->dividedBy(*Values::parseNumber(right)); break;
+    }
+    QCOMPARE(result.text(), expected);
+    QCOMPARE(result, *Money::parse(expected));
 }
 
 void TestValues::like_data()
