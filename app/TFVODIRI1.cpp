@@ -3,6 +3,7 @@
 #include "app/Login.h"
 #include "app/ProcessFlowPage.h"
 #include "db/DataSets.h"
+#include "manual/Manual.h"
 #include "registers/AccountsPage.h"
 #include "registers/CompanyPage.h"
 #include "registers/PartyPage.h"
@@ -171,8 +172,11 @@ void TFVODIRI1::connectPages()
             [this] { runReport(cashFlowReport); });
     connect(m_flow, &ProcessFlowPage::financialResultRequested, this,
             [this] { runReport(financialResultReport); });
-    connect(m_flow, &ProcessFlowPage::helpRequested, this,
-            [] { Dialogs::instance().openWithShell(manualFileName()); });
+    connect(m_flow, &ProcessFlowPage::helpRequested, this, [] {
+        // The user always gets a manual: the program's own copy when the folder has none.
+        Manual::ensureInWorkingDirectory();
+        Dialogs::instance().openWithShell(manualFileName());
+    });
     connect(m_flow, &ProcessFlowPage::webPageRequested, this,
             [] { Dialogs::instance().openWithShell(ProcessFlowPage::webAddress()); });
 
@@ -218,6 +222,11 @@ void TFVODIRI1::connectPages()
             [this] { runReport(receivablesReport); });
     connect(m_payables, &TitlePage::reportRequested, this,
             [this] { runReport(payablesReport); });
+}
+
+QString TFVODIRI1::manualFileName()
+{
+    return Manual::fileName();
 }
 
 void TFVODIRI1::VoltarClick()

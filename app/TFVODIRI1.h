@@ -111,7 +111,7 @@ public:
     AccountPickerPage *accountPickerPage() const { return m_accountPicker; }
 
     // The web page of the product and the manual beside the data file.
-    static QString manualFileName() { return QStringLiteral("VODIri2 - Manual do Sistema.pdf"); }
+    static QString manualFileName();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

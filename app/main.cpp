@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "resources/Resources.h"
+#include "ManualResource.h"
 #include "widgets/Dialogs.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ int main(int argc, char *argv[])
                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
     initVodiriResources();
+    initManualResource();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vodiri.png")));
 
     Database db;

@@ -1,0 +1,8 @@
+#include "ManualResource.h"
+
+#include <QtGlobal>
+
+void initManualResource()
+{
+    Q_INIT_RESOURCE(manual);
+}

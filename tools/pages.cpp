@@ -1,0 +1,121 @@
+// Renders the program's pages offscreen: as PNG files for a look at them, and into
+// the user manual, so that the manual's pictures always show the program as built.
+//
+//   vodiri_pages --png FOLDER
+//   vodiri_pages --manual SOURCE.md OUTPUT.pdf
+
+#include "app/TFVODIRI1.h"
+#include "db/DataSets.h"
+#include "db/Database.h"
+#include "manual/Manual.h"
+#include "resources/Resources.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// The pages are shown on a scratch data file; the user's own file is never opened.
+class Stage
+{
+public:
+    Stage()
+    {
+        m_previous = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+        m_db.create(QDir(m_dir.path()).absoluteFilePath(Database::fileName()));
+        m_data = std::make_unique<DataSets>(m_db);
+        m_window = std::make_unique<TFVODIRI1>(*m_data);
+        m_window->show();
+        QCoreApplication::processEvents();
+    }
+    ~Stage()
+    {
+        m_window.reset();
+        m_data.reset();
+        QDir::setCurrent(m_previous);
+    }
+
+    QImage picture(const QString &name)
+    {
+        if (name.startsWith(QLatin1String("TabSheet"))) {
+            bool ok = false;
+            const int number = name.mid(8).toInt(&ok);
+            if (!ok || number < 1 || number > TFVODIRI1::pageCount)
+                return QImage();
+            m_window->LimpaTabShett();
+            m_window->showTabSheet(number);
+            QCoreApplication::processEvents();
+            return m_window->grab().toImage();
+        }
+        // A dialog of the program, shown for the picture only.
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            QWidget *w = top->objectName() == name ? top : top->findChild<QWidget *>(name);
+            if (!w || !w->isWindow())
+                continue;
+            w->show();
+            QCoreApplication::processEvents();
+            const QImage image = w->grab().toImage();
+            w->hide();
+            return image;
+        }
+        return QImage();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+    Database m_db;
+    std::unique_ptr<DataSets> m_data;
+    std::unique_ptr<TFVODIRI1> m_window;
+};
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "vodiri_pages: %s\n", qPrintable(message));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    initVodiriResources();
+    const QStringList args = QCoreApplication::arguments();
+
+    if (args.size() == 3 && args[1] == QLatin1String("--png")) {
+        const QString folder = QDir(args[2]).absolutePath();
+        QDir().mkpath(folder);
+        Stage stage;
+        for (int n = 1; n <= TFVODIRI1::pageCount; ++n) {
+            const QString name = QStringLiteral("TabSheet%1").arg(n);
+            if (!stage.picture(name).save(QDir(folder).filePath(name + QStringLiteral(".png"))))
+                return fail(QStringLiteral("could not write %1.png in %2").arg(name, folder));
+        }
+        return 0;
+    }
+
+    if (args.size() == 4 && args[1] == QLatin1String("--manual")) {
+        QFile source(args[2]);
+        if (!source.open(QIODevice::ReadOnly | QIODevice::Text))
+            return fail(QStringLiteral("cannot read %1").arg(args[2]));
+        const QString markdown = QString::fromUtf8(source.readAll());
+        const QString output = QDir(args[3]).absolutePath();
+        Stage stage;
+        const QString error = Manual::writePdf(
+            markdown, [&](const QString &name) { return stage.picture(name); }, output);
+        if (!error.isEmpty())
+            return fail(error);
+        return 0;
+    }
+
+    return fail(QStringLiteral("usage: vodiri_pages --png FOLDER | --manual SOURCE.md OUTPUT.pdf"));
+}
