@@ -7,6 +7,9 @@ set(pkg_src ${CMAKE_CURRENT_LIST_DIR})
 set(pkg_out ${CMAKE_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${pkg_out})
 
+# Linked as Debian links its programs: relocations resolved and made read-only at
+# start.
+target_link_options(VODIri2 PRIVATE -Wl,-z,relro,-z,now)
 install(TARGETS VODIri2 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The menu starts the program through this script, in the user's data folder.
 install(PROGRAMS ${pkg_src}/vodiri2-menu DESTINATION ${CMAKE_INSTALL_BINDIR})
