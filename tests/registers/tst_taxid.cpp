@@ -183,6 +183,11 @@ void TestTaxId::warningBesideTheEntry()
     QCOMPARE(warning->text(), QString());
     clickNavigator(page, "DBNavigator_PES085", "Last");
     QCOMPARE(warning->text(), afterLeave);
+    // A new party starts clean; cancelling it shows the party left behind again.
+    clickNavigator(page, "DBNavigator_PES085", "Insert");
+    QCOMPARE(warning->text(), QString());
+    clickNavigator(page, "DBNavigator_PES085", "Cancel");
+    QCOMPARE(warning->text(), afterLeave);
 }
 
 QTEST_MAIN(TestTaxId)
