@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "resources/Resources.h"
+#include "sample/SampleData.h"
 #include "ManualResource.h"
 #include "widgets/Dialogs.h"
 
@@ -17,6 +18,9 @@
 
 int main(int argc, char *argv[])
 {
+    // `VODIri2 --exemplo PASTA` makes a folder with a sample business and ends.
+    if (argc > 1 && qstrcmp(argv[1], "--exemplo") == 0)
+        return SampleData::runCommand(argc, argv);
     QApplication app(argc, argv);
     // No display name is set: Qt would append it to every window caption.
     QApplication::setApplicationName(QStringLiteral("VODIri2"));

@@ -3,6 +3,7 @@
 #include "db/DataSets.h"
 #include "db/Schema.h"
 #include "registers/PartyRates.h"
+#include "registers/TaxId.h"
 #include "resources/Resources.h"
 #include "widgets/BackFrame.h"
 #include "widgets/DBEdit.h"
@@ -15,6 +16,7 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -54,6 +56,18 @@ PartyPage::PartyPage(DataSets &data, QWidget *parent) : QWidget(parent), m_data(
         keyLayout->addWidget(key, 1);
         keyLayout->addWidget(search);
         g1.place(0, 0, QStringLiteral("CNPJCPF"), keyRow, key);
+
+        // A wrong check digit is only told, never refused: the register keeps what
+        // the user typed. Checked when the entry is left and when a party is opened.
+        auto *warning = new QLabel(step1);
+        warning->setObjectName(QStringLiteral("Label_PES085_CNPCPF_Aviso"));
+        warning->setStyleSheet(QStringLiteral("color: #c00000;"));
+        g1.layout()->addWidget(warning, 1, 2, 1, 2);
+        const auto checkKey = [warning, pes] {
+            warning->setText(TaxId::warning(pes->fieldText(QStringLiteral("CNPCPF"))));
+        };
+        connect(key, &DBEdit::exited, warning, checkKey);
+        connect(pes, &Dataset::currentChanged, warning, checkKey);
     }
     g1.addEdit(0, 1, QStringLiteral("Nome da Empresa"), "NOMEMP");
     g1.addCombo(1, 0, QStringLiteral("Tipo"), "TIPEMP", Schema::companyTypes());
