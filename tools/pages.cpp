@@ -9,6 +9,7 @@
 #include "db/Database.h"
 #include "manual/Manual.h"
 #include "resources/Resources.h"
+#include "sample/SampleData.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,7 +22,9 @@
 
 namespace {
 
-// The pages are shown on a scratch data file; the user's own file is never opened.
+// The pages are shown on the sample business in a scratch folder, so that they show
+// believable data; the user's own file is never opened. The sample is dated on a fixed
+// day so that the pictures change only when the program does.
 class Stage
 {
 public:
@@ -29,7 +32,8 @@ public:
     {
         m_previous = QDir::currentPath();
         QDir::setCurrent(m_dir.path());
-        m_db.create(QDir(m_dir.path()).absoluteFilePath(Database::fileName()));
+        SampleData::create(m_dir.path(), QDate(2026, 12, 1));
+        m_db.open(QDir(m_dir.path()).absoluteFilePath(Database::fileName()));
         m_data = std::make_unique<DataSets>(m_db);
         m_window = std::make_unique<TFVODIRI1>(*m_data);
         m_window->show();
