@@ -402,6 +402,7 @@ private slots:
         dialogs->clear();
         dialogs->yesNoCancelAnswers.enqueue(answer);
         QCOMPARE(window->close(), closed);
+        QVERIFY(!dialogs->log.isEmpty());
         QCOMPARE(dialogs->log.first(),
                  QStringLiteral("yesnocancel: Sair | O registro de Contas a Receber ainda não "
                                 "foi gravado.\nDeseja gravá-lo antes de sair?"));
