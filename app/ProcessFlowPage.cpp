@@ -129,8 +129,8 @@ ProcessFlowPage::ProcessFlowPage(QWidget *parent) : QWidget(parent)
     heading->setStyleSheet(QStringLiteral("color: #204a87;"));
     heading->setGeometry(12, 6, 440, 34);
 
-    // Positions and hints are those of the documented page: the buttons sit on the
-    // diagram drawn in paintEvent, which is laid out around them.
+    // The buttons sit on the diagram drawn in paintEvent, which is laid out around
+    // their fixed positions.
     PictureButton *company =
         addButton("Panel2", "Image_Panel2", {12, 51}, Icons::Company, Registers.strong,
                   QStringLiteral("Click para abrir o cadastro de empresa"),

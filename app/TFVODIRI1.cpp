@@ -3,6 +3,7 @@
 #include "app/Login.h"
 #include "app/ProcessFlowPage.h"
 #include "db/DataSets.h"
+#include "db/TableDataset.h"
 #include "manual/Manual.h"
 #include "registers/AccountsPage.h"
 #include "registers/CompanyPage.h"
@@ -17,6 +18,7 @@
 #include "widgets/Dialogs.h"
 #include "widgets/Guard.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -86,6 +88,47 @@ void TFVODIRI1::resizeEvent(QResizeEvent *event)
     QMainWindow::resizeEvent(event);
     for (QWidget *page : m_pages)
         page->setGeometry(m_pageControl->rect());
+}
+
+void TFVODIRI1::closeEvent(QCloseEvent *event)
+{
+    if (settlePendingRecords())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TFVODIRI1::settlePendingRecords()
+{
+    const std::pair<Dataset *, const char *> pages[] = {
+        {m_data.ADOTable_EMP001, "da Empresa"},
+        {m_data.ADOTable_PES085, "de Clientes e Fornecedores"},
+        {m_data.ADOTable_CRE200, "de Contas a Receber"},
+        {m_data.ADOTable_CAP100, "de Contas a Pagar"},
+        {m_data.ADOTable_TES310, "da Tesouraria"},
+        {m_data.ADOTable_TES300, "de Contas"},
+    };
+    for (const auto &[dataset, name] : pages) {
+        // A record nobody changed has nothing to lose.
+        if (!dataset->isRecordModified())
+            continue;
+        const QString text = QStringLiteral("O registro %1 ainda não foi gravado.\n"
+                                            "Deseja gravá-lo antes de sair?")
+                                 .arg(QString::fromUtf8(name));
+        switch (Dialogs::instance().askYesNoCancel(QStringLiteral("Sair"), text)) {
+        case Dialogs::Answer::Yes:
+            // A value the file refuses is reported and the window stays open on it.
+            if (!guarded([dataset] { dataset->post(); }))
+                return false;
+            break;
+        case Dialogs::Answer::No:
+            dataset->cancel();
+            break;
+        case Dialogs::Answer::Cancel:
+            return false;
+        }
+    }
+    return true;
 }
 
 QWidget *TFVODIRI1::tabSheet(int number) const
@@ -164,10 +207,14 @@ void TFVODIRI1::connectPages()
     // The process flow.
     connect(m_flow, &ProcessFlowPage::companyRequested, this, [this] { switchTo(Page::Company); });
     connect(m_flow, &ProcessFlowPage::partiesRequested, this, [this] { switchTo(Page::Parties); });
-    connect(m_flow, &ProcessFlowPage::accountsRequested, this, [this] { switchTo(Page::Accounts); });
-    connect(m_flow, &ProcessFlowPage::receivablesRequested, this, [this] { switchTo(Page::Receivables); });
-    connect(m_flow, &ProcessFlowPage::payablesRequested, this, [this] { switchTo(Page::Payables); });
-    connect(m_flow, &ProcessFlowPage::treasuryRequested, this, [this] { switchTo(Page::Treasury); });
+    connect(m_flow, &ProcessFlowPage::accountsRequested, this,
+            [this] { switchTo(Page::Accounts); });
+    connect(m_flow, &ProcessFlowPage::receivablesRequested, this,
+            [this] { switchTo(Page::Receivables); });
+    connect(m_flow, &ProcessFlowPage::payablesRequested, this,
+            [this] { switchTo(Page::Payables); });
+    connect(m_flow, &ProcessFlowPage::treasuryRequested, this,
+            [this] { switchTo(Page::Treasury); });
     connect(m_flow, &ProcessFlowPage::cashFlowRequested, this,
             [this] { runReport(cashFlowReport); });
     connect(m_flow, &ProcessFlowPage::financialResultRequested, this,
@@ -204,7 +251,8 @@ void TFVODIRI1::connectPages()
     connect(m_receivablesSearch, &TitleSearchPage::backRequested, this, &TFVODIRI1::Image17Click);
     connect(m_payablesSearch, &TitleSearchPage::backRequested, this, &TFVODIRI1::Image14Click);
     connect(m_movementSearch, &MovementSearchPage::backRequested, this, &TFVODIRI1::Image18Click);
-    connect(m_accountPicker, &AccountPickerPage::accountPicked, this, [this] { switchTo(Page::Treasury); });
+    connect(m_accountPicker, &AccountPickerPage::accountPicked, this,
+            [this] { switchTo(Page::Treasury); });
     connect(m_partySearch, &PartySearchPage::gridDoubleClicked, this,
             &TFVODIRI1::DBGrid_Pesquisa_PES085DblClick);
     connect(m_receivablesSearch, &TitleSearchPage::gridDoubleClicked, this,
@@ -216,12 +264,10 @@ void TFVODIRI1::connectPages()
     connect(m_payables, &TitlePage::generatorRequested, m_receivables, &TitlePage::Panel21Click);
 
     // Reports.
-    connect(m_party, &PartyPage::reportRequested, this,
-            [this] { runReport(partiesReport); });
+    connect(m_party, &PartyPage::reportRequested, this, [this] { runReport(partiesReport); });
     connect(m_receivables, &TitlePage::reportRequested, this,
             [this] { runReport(receivablesReport); });
-    connect(m_payables, &TitlePage::reportRequested, this,
-            [this] { runReport(payablesReport); });
+    connect(m_payables, &TitlePage::reportRequested, this, [this] { runReport(payablesReport); });
 }
 
 QString TFVODIRI1::manualFileName()
@@ -312,7 +358,8 @@ Page routePage(int route, std::initializer_list<Page> pages)
 
 void TFVODIRI1::Image13Click()
 {
-    switchTo(routePage(Retorno_Pesquisa_Cliente, {Page::Parties, Page::Receivables, Page::Payables}));
+    switchTo(
+        routePage(Retorno_Pesquisa_Cliente, {Page::Parties, Page::Receivables, Page::Payables}));
 }
 
 void TFVODIRI1::Image17Click()

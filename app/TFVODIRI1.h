@@ -115,8 +115,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // A record still being typed on a data page is not lost by closing: the user is
+    // asked whether to save it, drop it, or stay.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    bool settlePendingRecords();
     QWidget *addPage(Page page, const QString &caption, QWidget *content);
     void switchTo(Page page);
     void connectPages();

@@ -153,6 +153,8 @@ void Dataset::setFieldText(int column, const QString &text)
         return;
     m_buffer[column] = text;
     m_modified[column] = true;
+    if (m_programWrites == 0)
+        m_recordModified = true;
     emit fieldChanged(column);
 }
 
@@ -161,8 +163,21 @@ void Dataset::setFieldText(const QString &name, const QString &text)
     setFieldText(requireField(name), text);
 }
 
+Dataset::ProgramWrites::ProgramWrites(Dataset *dataset) : m_dataset(dataset)
+{
+    if (m_dataset)
+        ++m_dataset->m_programWrites;
+}
+
+Dataset::ProgramWrites::~ProgramWrites()
+{
+    if (m_dataset)
+        --m_dataset->m_programWrites;
+}
+
 void Dataset::beginEditBuffer(bool empty)
 {
+    m_recordModified = false;
     m_buffer = QVector<QString>(m_columns.size());
     m_modified = QVector<bool>(m_columns.size(), false);
     m_original.clear();
@@ -175,8 +190,14 @@ void Dataset::beginEditBuffer(bool empty)
 
 void Dataset::checkBrowseMode()
 {
-    if (isEditing())
+    if (!isEditing())
+        return;
+    // A new record that nobody filled in, or an edit that changed nothing, is
+    // dropped rather than stored as an empty row or written back unchanged.
+    if (m_recordModified)
         post();
+    else
+        cancel();
 }
 
 void Dataset::insert()
@@ -209,6 +230,9 @@ void Dataset::post()
 {
     if (!isEditing())
         return;
+    emit aboutToPost();
+    if (!isEditing())
+        return;
     // Every field is converted before anything is written, so a bad value leaves
     // the file untouched and the record in edit state with the user's text.
     for (int c = 0; c < m_columns.size(); ++c)
@@ -230,6 +254,7 @@ void Dataset::cancel()
     m_buffer.clear();
     m_modified.clear();
     m_original.clear();
+    m_recordModified = false;
     setState(DatasetState::Browse);
     if (wasInsert)
         m_current = std::min(m_beforeInsert, recordCount() - 1);

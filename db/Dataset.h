@@ -4,11 +4,11 @@
 #include "db/Schema.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
-
 
 class Database;
 
@@ -18,8 +18,8 @@ enum class LocateOption { None = 0, CaseInsensitive = 1, PartialKey = 2 };
 Q_DECLARE_FLAGS(LocateOptions, LocateOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(LocateOptions)
 
-// A record-oriented view of rows with a current record and a state, in the manner
-// of the datasets of classic desktop database toolkits. The rows are a snapshot
+// A record-oriented view of rows with a current record and a state (browse, edit,
+// insert) that the entry pages bind their controls to. The rows are a snapshot
 // taken when the dataset was opened or refreshed (see RowStore for how they are
 // kept).
 class Dataset : public QObject
@@ -56,7 +56,7 @@ public:
     int fieldCount() const { return int(m_columns.size()); }
     const ColumnInfo &column(int index) const { return m_columns[index]; }
     const QVector<ColumnInfo> &columns() const { return m_columns; }
-    int fieldIndex(const QString &name) const; // -1 when unknown; "TABLE.COLUMN" accepted
+    int fieldIndex(const QString &name) const;   // -1 when unknown; "TABLE.COLUMN" accepted
     int requireField(const QString &name) const; // DbError when unknown
     QString fieldText(int column) const;
     QString fieldText(const QString &name) const;
@@ -71,6 +71,22 @@ public:
     void setFieldText(int column, const QString &text);
     void setFieldText(const QString &name, const QString &text);
     bool isModified(int column) const;
+    // Whether the record being edited or inserted holds a change worth keeping: a
+    // field written by the user, or by the program on the user's behalf. Writes made
+    // while a ProgramWrites guard lives are pending values all the same, but alone
+    // they do not make the record worth keeping.
+    bool isRecordModified() const { return isEditing() && m_recordModified; }
+    class ProgramWrites
+    {
+    public:
+        explicit ProgramWrites(Dataset *dataset);
+        ~ProgramWrites();
+        ProgramWrites(const ProgramWrites &) = delete;
+        ProgramWrites &operator=(const ProgramWrites &) = delete;
+
+    private:
+        QPointer<Dataset> m_dataset;
+    };
 
     virtual void insert();
     virtual void edit();
@@ -83,7 +99,8 @@ public:
     // otherwise nothing moves. Key fields are separated by ";" ("NUMCON;DATMOV").
     bool locate(const QString &keyFields, const QStringList &values, LocateOptions options);
 
-    // Posts a pending edit or insert, as every move does first.
+    // Settles a pending edit or insert, as every move does first: a record with
+    // changes is posted, one that nobody changed is dropped.
     void checkBrowseMode();
 
     // Display and storage form of a value of a column.
@@ -97,6 +114,8 @@ signals:
     void currentChanged();         // another record became current or its values were replaced
     void fieldChanged(int column); // one field of the current record changed
     void stateChanged();
+    // A record is about to be posted: the last chance to fill what it lacks.
+    void aboutToPost();
 
 protected:
     // Installs a new snapshot (already in `rows()`) with these columns and makes
@@ -119,6 +138,7 @@ protected:
     QVector<QString> m_buffer;
     QVector<bool> m_modified;
     QVector<QVariant> m_original;
+    bool m_recordModified = false;
 
 private:
     void beginEditBuffer(bool empty);
@@ -131,4 +151,5 @@ private:
     int m_beforeInsert = -1;
     bool m_bof = true;
     bool m_eof = true;
+    int m_programWrites = 0;
 };

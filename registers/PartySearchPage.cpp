@@ -57,8 +57,8 @@ PartySearchPage::PartySearchPage(DataSets &data, QWidget *parent) : QWidget(pare
 
     m_chooser = new QComboBox(step1);
     m_chooser->setObjectName(QStringLiteral("ComboBox_PES085_Pesquisa"));
-    // Editable, as the users know it: whatever is typed is compared with the items
-    // exactly, and a text that is none of them is refused when the search runs.
+    // Editable: whatever is typed is compared with the items exactly, and a text
+    // that is none of them is refused when the search runs.
     m_chooser->setEditable(true);
     m_chooser->setInsertPolicy(QComboBox::NoInsert);
     m_chooser->addItems(partySearchChoices());

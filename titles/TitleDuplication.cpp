@@ -2,6 +2,7 @@
 
 #include "db/DataSets.h"
 #include "db/DbError.h"
+#include "db/Money.h"
 #include "db/QueryDataset.h"
 #include "db/Schema.h"
 #include "db/TableDataset.h"
@@ -60,24 +61,33 @@ void setParam(QueryDataset &query, const char *name, const QString &text)
         query.setParamText(QLatin1String(name), text);
 }
 
+// A currency parameter holds four decimals, as the currency type does: "33,333333"
+// goes in as 33,3333. The text was checked before the first insert.
+void setCurrencyParam(QueryDataset &query, const char *name, const QString &text)
+{
+    const std::optional<Money> amount = Money::parse(text);
+    setParam(query, name, amount ? amount->text() : text);
+}
+
 void insertParcel(QueryDataset &query, const QString &number, qint64 instalment,
                   const TitleEditorTexts &t)
 {
     setParam(query, "pNUMTIT", number);
     setParam(query, "pCNPCPF", t.CNPCPF);
     setParam(query, "pDATEMI", t.DATEMI);
-    setParam(query, "pVLRTIT", t.VLRTIT);
+    setCurrencyParam(query, "pVLRTIT", t.VLRTIT);
     setParam(query, "pDATVEN", t.DATVEN);
     setParam(query, "pDATPRO", t.DATPRO);
+    // The interest per day is a rate of the value, kept to its 15 digits.
     setParam(query, "pJURDIA", t.JURDIA);
-    setParam(query, "pVLRJUR", t.VLRJUR);
-    setParam(query, "pVLRMUL", t.VLRMUL);
-    setParam(query, "pVLRABT", t.VLRABT);
+    setCurrencyParam(query, "pVLRJUR", t.VLRJUR);
+    setCurrencyParam(query, "pVLRMUL", t.VLRMUL);
+    setCurrencyParam(query, "pVLRABT", t.VLRABT);
     setParam(query, "pOBSTIT", t.OBSTIT);
     setParam(query, "pTIPTIT", t.TIPTIT);
     setParam(query, "pSITTIT", t.SITTIT);
     setParam(query, "pDATBAI", t.DATBAI);
-    setParam(query, "pVLRBAI", t.settled);
+    setCurrencyParam(query, "pVLRBAI", t.settled);
     setParam(query, "pNUMCON", t.NUMCON);
     setParam(query, "pDOCLAN", t.DOCLAN);
     setParam(query, "pDATMOV", t.DATMOV);

@@ -188,7 +188,9 @@ TitlePage::TitlePage(DataSets &data, TitleKind kind, QWidget *parent)
     side->addWidget(duplicate, 0, Qt::AlignTop | Qt::AlignHCenter);
 
     auto *report = new PictureButton(QString::fromLatin1(Icons::Report), ReportFrame, this);
-    report->setObjectName(receivable ? QStringLiteral("Panel24") : QStringLiteral("Panel25"));
+    report->setObjectName(receivable ? QStringLiteral("Panel20") : QStringLiteral("Panel24"));
+    report->setPictureObjectName(receivable ? QStringLiteral("Image26")
+                                            : QStringLiteral("Image30"));
     const QString reportHint = receivable ? QStringLiteral("Relatório de Contas a Receber")
                                           : QStringLiteral("Relatório de Contas a Pagar");
     report->setFrameHint(reportHint);
@@ -281,6 +283,9 @@ TitlePage::TitlePage(DataSets &data, TitleKind kind, QWidget *parent)
     onEntry(m_extendedDueDate, &TitlePage::enterExtendedDueDate);
     onEntry(m_interestPerDay, &TitlePage::enterInterestPerDay);
     onEntry(m_fine, &TitlePage::enterFine);
+
+    connect(m_titles, &Dataset::aboutToPost, this,
+            [this] { TitleRules::fillClassification(*m_titles, m_kind == TitleKind::Payable); });
 
     // The party's name follows the title: every move, every change of its CNPCPF.
     connect(m_titles, &Dataset::currentChanged, this, &TitlePage::showPartyName);

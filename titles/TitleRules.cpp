@@ -1,6 +1,7 @@
 #include "titles/TitleRules.h"
 
 #include "db/Dataset.h"
+#include "db/Money.h"
 #include "db/TableDataset.h"
 #include "db/Values.h"
 #include "widgets/Dialogs.h"
@@ -21,8 +22,10 @@ std::optional<double> rateOfValue(const QString &value, const QString &rate, dou
     return *v * quotient;
 }
 
+using Computation = std::optional<double> (*)(const QString &value, const QString &rate);
+
 void fillComputed(Dataset &title, TableDataset &parties, const QString &shownValue,
-                  const QString &target, const QString &rateColumn, double divisor,
+                  const QString &target, const QString &rateColumn, Computation compute,
                   const QString &message)
 {
     if (!title.fieldText(target).isEmpty())
@@ -32,7 +35,7 @@ void fillComputed(Dataset &title, TableDataset &parties, const QString &shownVal
     parties.locate(QStringLiteral("CNPCPF"), {title.fieldText(QStringLiteral("CNPCPF"))},
                    LocateOption::CaseInsensitive | LocateOption::PartialKey);
     const QString rate = parties.isEmpty() ? QString() : parties.fieldText(rateColumn);
-    const std::optional<double> amount = rateOfValue(shownValue, rate, divisor);
+    const std::optional<double> amount = compute(shownValue, rate);
     if (!amount || !title.isEditing()) {
         Dialogs::instance().showMessage(message);
         return;
@@ -49,7 +52,12 @@ std::optional<double> interestPerDay(const QString &value, const QString &monthl
 
 std::optional<double> fine(const QString &value, const QString &fineRate)
 {
-    return rateOfValue(value, fineRate, 100.0);
+    // The fine is an amount of money: held to the currency's four decimals.
+    const std::optional<double> r = Values::parseNumber(fineRate);
+    const std::optional<Money> v = Money::parse(value);
+    if (!r || !v)
+        return std::nullopt;
+    return v->times(*r / 100.0).toDouble();
 }
 
 void fillChoice(Dataset &title, const QString &column, const QString &shownText,
@@ -57,6 +65,20 @@ void fillChoice(Dataset &title, const QString &column, const QString &shownText,
 {
     if (shownText.isEmpty())
         title.setFieldText(column, value);
+}
+
+void fillClassification(Dataset &title, bool payable)
+{
+    if (title.state() != DatasetState::Insert)
+        return;
+    auto fill = [&title](const QString &column, const QString &value) {
+        if (title.fieldText(column).trimmed().isEmpty())
+            title.setFieldText(column, value);
+    };
+    fill(QStringLiteral("TIPTIT"), defaultType());
+    fill(QStringLiteral("SITTIT"), defaultSituation());
+    if (payable)
+        fill(QStringLiteral("CLAGAS"), defaultExpenseClass());
 }
 
 void fillExtendedDueDate(Dataset &title)
@@ -68,13 +90,13 @@ void fillExtendedDueDate(Dataset &title)
 void fillInterestPerDay(Dataset &title, TableDataset &parties, const QString &shownValue)
 {
     fillComputed(title, parties, shownValue, QStringLiteral("JURDIA"), QStringLiteral("JURMES"),
-                 3000.0, interestMessage());
+                 &interestPerDay, interestMessage());
 }
 
 void fillFine(Dataset &title, TableDataset &parties, const QString &shownValue)
 {
     fillComputed(title, parties, shownValue, QStringLiteral("VLRMUL"), QStringLiteral("MULEMP"),
-                 100.0, fineMessage());
+                 &fine, fineMessage());
 }
 
 } // namespace TitleRules

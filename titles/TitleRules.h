@@ -40,7 +40,8 @@ inline QString fineMessage()
 // title's value. The quotient is taken first, in double precision. Empty when either
 // text is not a number.
 std::optional<double> interestPerDay(const QString &value, const QString &monthlyRate);
-// V x (R / 100).
+// V x (R / 100), an amount held to four decimals (the interest per day keeps its
+// fifteen significant digits).
 std::optional<double> fine(const QString &value, const QString &fineRate);
 
 // A list entry (type, situation, expense class) whose text is empty takes `value`.
@@ -48,6 +49,12 @@ std::optional<double> fine(const QString &value, const QString &fineRate);
 // insert mode" for the general error report.
 void fillChoice(Dataset &title, const QString &column, const QString &shownText,
                 const QString &value);
+
+// A new title about to be posted without a type, a situation or (payables) an
+// expense class takes the same defaults as entering those lists gives, so that it
+// can be settled and is seen by the open-title reports. A value already there is
+// the user's and stays.
+void fillClassification(Dataset &title, bool payable);
 
 // An empty DATPRO takes the text of DATVEN as it is, empty included.
 void fillExtendedDueDate(Dataset &title);

@@ -32,4 +32,5 @@ protected:
 private:
     void showField(const QString &text);
     FieldLink *m_link;
+    bool m_showing = false; // the list shows the field, nobody is typing
 };

@@ -2,9 +2,12 @@
 
 #include "widgets/FieldLink.h"
 
+#include "db/Dataset.h"
+
 #include <QFocusEvent>
 
 #include <algorithm>
+#include <optional>
 
 DBEdit::DBEdit(QWidget *parent)
     : QLineEdit(parent), m_link(new FieldLink(this, [this](const QString &t) { showField(t); }))
@@ -76,12 +79,38 @@ void DBEdit::focusInEvent(QFocusEvent *event)
     // Coming back to the window (after a message box, say) or closing the list
     // does not enter the field again; only a move into it does, or a rule whose
     // message reappears would run for ever.
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
+    const QString before = text();
+    {
+        // A default filled in because the program moved the focus here is kept
+        // only along with something the user changed.
+        std::optional<Dataset::ProgramWrites> programWrites;
+        if (!isUserFocusReason(event->reason()))
+            programWrites.emplace(dataset());
         emit entered();
+    }
+    // A value the entry's rule wrote is selected, so that typing replaces it. A
+    // mouse press that brought the focus places the cursor after this, so it
+    // selects again once it is through.
+    if (hasFocus() && text() != before) {
+        selectAll();
+        m_selectOnPress = event->reason() == Qt::MouseFocusReason;
+    }
+}
+
+void DBEdit::mousePressEvent(QMouseEvent *event)
+{
+    QLineEdit::mousePressEvent(event);
+    if (m_selectOnPress) {
+        m_selectOnPress = false;
+        selectAll();
+    }
 }
 
 void DBEdit::focusOutEvent(QFocusEvent *event)
 {
+    m_selectOnPress = false;
     QLineEdit::focusOutEvent(event);
     emit exited();
 }

@@ -29,10 +29,12 @@ signals:
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void showField(const QString &text);
     FieldLink *m_link;
     int m_typingLimit = 0; // the entry's limit, 0 for none
     QString m_shown;       // the text before the user's latest edit
+    bool m_selectOnPress = false;
 };

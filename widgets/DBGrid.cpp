@@ -55,7 +55,7 @@ void DBGrid::followDataset()
     Dataset *ds = dataset();
     if (!ds)
         return;
-    const int row = ds->recNo();
+    const int row = m_model->currentRow();
     m_following = true;
     if (row >= 0 && row < m_model->rowCount()) {
         const int column = currentIndex().isValid() ? currentIndex().column() : 0;
@@ -73,7 +73,7 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
     QTableView::currentChanged(current, previous);
     if (m_following || !current.isValid() || !dataset())
         return;
-    if (current.row() != dataset()->recNo()) {
+    if (current.row() != m_model->currentRow() && !m_model->isInsertRow(current.row())) {
         // Moving to another row posts the pending changes first; when that fails
         // the grid goes back to the record being edited.
         if (!guarded([&] { dataset()->moveTo(current.row()); }))

@@ -15,7 +15,7 @@ void DatasetModel::setDataset(Dataset *dataset)
         connect(dataset, &Dataset::rowsReset, this, &DatasetModel::rebuild);
         connect(dataset, &Dataset::currentChanged, this, &DatasetModel::currentRowChanged);
         connect(dataset, &Dataset::fieldChanged, this, &DatasetModel::currentRowChanged);
-        connect(dataset, &Dataset::stateChanged, this, &DatasetModel::currentRowChanged);
+        connect(dataset, &Dataset::stateChanged, this, &DatasetModel::stateChanged);
     }
     rebuild();
 }
@@ -27,9 +27,35 @@ void DatasetModel::setColumns(const QStringList &fields, const QStringList &titl
     rebuild();
 }
 
+bool DatasetModel::showsInsertRow() const
+{
+    return m_dataset && m_dataset->state() == DatasetState::Insert;
+}
+
+int DatasetModel::currentRow() const
+{
+    if (!m_dataset)
+        return -1;
+    return showsInsertRow() ? m_dataset->recordCount() : m_dataset->recNo();
+}
+
+bool DatasetModel::isInsertRow(int row) const
+{
+    return showsInsertRow() && row == m_dataset->recordCount();
+}
+
+void DatasetModel::stateChanged()
+{
+    if (showsInsertRow() != m_insertRowShown)
+        rebuild();
+    else
+        currentRowChanged();
+}
+
 void DatasetModel::rebuild()
 {
     beginResetModel();
+    m_insertRowShown = showsInsertRow();
     m_map.clear();
     if (m_dataset) {
         if (m_fields.isEmpty()) {
@@ -45,9 +71,9 @@ void DatasetModel::rebuild()
 
 void DatasetModel::currentRowChanged()
 {
-    if (!m_dataset || m_dataset->recNo() < 0 || m_map.isEmpty())
+    const int row = currentRow();
+    if (row < 0 || m_map.isEmpty())
         return;
-    const int row = m_dataset->recNo();
     if (row >= rowCount())
         return;
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
@@ -62,7 +88,7 @@ int DatasetModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid() || !m_dataset)
         return 0;
-    return m_dataset->recordCount();
+    return m_dataset->recordCount() + (m_insertRowShown ? 1 : 0);
 }
 
 int DatasetModel::columnCount(const QModelIndex &parent) const
@@ -82,6 +108,8 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     // Cells are read while Qt paints; a file that cannot be read now (locked by
     // another program, gone) shows empty cells and is reported once.
     try {
+        if (isInsertRow(index.row()))
+            return m_dataset->fieldText(column);
         return m_dataset->cellText(index.row(), column);
     } catch (const DbError &e) {
         reportLater(e.message());
@@ -119,6 +147,12 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
     if (column < 0)
         return false;
     const QString text = value.toString();
+    // The new record's row takes its text straight into the record being inserted.
+    if (isInsertRow(index.row())) {
+        if (text == m_dataset->fieldText(column))
+            return false;
+        return guarded([&] { m_dataset->setFieldText(column, text); });
+    }
     if (text == m_dataset->cellText(index.row(), column))
         return false;
     return guarded([&] {

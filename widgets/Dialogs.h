@@ -17,6 +17,10 @@ public:
     virtual bool askText(const QString &caption, const QString &prompt, QString &value) = 0;
     // Yes/No question; an empty caption means the application title.
     virtual bool askYesNo(const QString &caption, const QString &text) = 0;
+    enum class Answer { Yes, No, Cancel };
+    // Question with the buttons "Sim", "Não" and "Cancelar"; an empty caption means
+    // the application title. Closing the box answers Cancel.
+    virtual Answer askYesNoCancel(const QString &caption, const QString &text) = 0;
     // OK/Cancel confirmation (the navigator's "Delete record?").
     virtual bool askOkCancel(const QString &text) = 0;
     // Plain message with OK, application title as caption.
@@ -27,7 +31,10 @@ public:
     virtual void openWithShell(const QString &target) = 0;
 
     // The application title, caption of every message box without one of its own.
-    static QString applicationTitle() { return QStringLiteral("VODIri - Sistema de controle financeiro"); }
+    static QString applicationTitle()
+    {
+        return QStringLiteral("VODIri - Sistema de controle financeiro");
+    }
 
     // The instance every page uses; never null (defaults to the Qt dialogs).
     static Dialogs &instance();

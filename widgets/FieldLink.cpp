@@ -4,6 +4,19 @@
 #include "db/DbError.h"
 #include "widgets/Guard.h"
 
+bool isUserFocusReason(Qt::FocusReason reason)
+{
+    switch (reason) {
+    case Qt::MouseFocusReason:
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        return true;
+    default:
+        return false;
+    }
+}
+
 FieldLink::FieldLink(QObject *owner, Show show) : QObject(owner), m_show(std::move(show)) {}
 
 void FieldLink::bind(Dataset *dataset, const QString &field)
@@ -45,8 +58,7 @@ bool FieldLink::userEdited(const QString &text)
         return false;
     const bool ok = guarded([&] {
         m_writing = true;
-        struct Reset
-        {
+        struct Reset {
             bool &flag;
             ~Reset() { flag = false; }
         } reset{m_writing};

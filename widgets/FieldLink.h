@@ -8,7 +8,9 @@
 
 #include <functional>
 
-
+// Whether a focus change came from the user (mouse, Tab, a shortcut) rather than
+// from the program moving the focus.
+bool isUserFocusReason(Qt::FocusReason reason);
 
 // Binds one control to one column of a dataset: the control shows the current
 // record's field, and what the user types goes into the record, putting it into

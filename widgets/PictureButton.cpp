@@ -6,10 +6,10 @@
 #include <QPainter>
 
 namespace {
-// The coloured border, and the gap between it and the picture.
-constexpr int BorderWidth = 2;
-constexpr int PictureGap = 1;
-constexpr int Inset = BorderWidth + PictureGap;
+// The picture fills the button but for a one-pixel coloured frame; the caption is
+// drawn inside the picture's area, so a click on it is a click on the picture.
+constexpr int BorderWidth = 1;
+constexpr int Inset = BorderWidth;
 constexpr int CaptionGap = 1;
 
 bool isLeftRelease(const QEvent *event)
@@ -43,8 +43,9 @@ PictureButton::PictureButton(QWidget *parent)
     m_pictureLabel->setAlignment(Qt::AlignCenter);
     m_pictureLabel->installEventFilter(this);
 
-    // The caption is part of the frame's area: its clicks go through to the frame.
-    m_captionLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // The caption lies on the picture: its clicks go through to the picture.
+    m_captionLabel->setParent(m_pictureLabel);
+    m_captionLabel->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     m_captionLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_captionLabel->hide();
 
@@ -205,8 +206,7 @@ void PictureButton::paintEvent(QPaintEvent *)
     pen.setJoinStyle(Qt::MiterJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    const qreal half = BorderWidth / 2.0;
-    painter.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void PictureButton::resizeEvent(QResizeEvent *event)
@@ -231,20 +231,23 @@ void PictureButton::leaveEvent(QEvent *event)
 
 void PictureButton::placeChildren()
 {
-    QRect inner = rect().adjusted(Inset, Inset, -Inset, -Inset);
-    if (m_captionLabel->isVisibleTo(this)) {
-        const int captionHeight = m_captionLabel->sizeHint().height();
-        m_captionLabel->setGeometry(inner.left(), inner.bottom() + 1 - captionHeight, inner.width(),
-                                    captionHeight);
-        inner.setBottom(inner.bottom() - captionHeight - CaptionGap);
-    }
+    const QRect inner = rect().adjusted(Inset, Inset, -Inset, -Inset);
     m_pictureLabel->setGeometry(inner);
+    // The image keeps clear of the caption at the bottom of the picture's area.
+    int captionHeight = 0;
+    if (m_captionLabel->isVisibleTo(this)) {
+        captionHeight = m_captionLabel->sizeHint().height();
+        m_captionLabel->setGeometry(0, inner.height() - captionHeight - CaptionGap, inner.width(),
+                                    captionHeight);
+        captionHeight += CaptionGap;
+    }
+    m_pictureLabel->setContentsMargins(0, 0, 0, captionHeight);
     updatePicturePixmap();
 }
 
 void PictureButton::updatePicturePixmap()
 {
-    const QSize room = m_pictureLabel->size();
+    const QSize room = m_pictureLabel->contentsRect().size();
     if (m_picture.isNull() || room.isEmpty()) {
         m_pictureLabel->setPixmap(m_picture);
         return;

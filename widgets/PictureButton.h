@@ -7,10 +7,11 @@
 
 class QLabel;
 
-// A picture button with a coloured frame: the frame is the control that carries the
-// documented "Panel..." name and its own hint, the picture inside has another name and
-// hint, and an optional caption sits under the picture. The frame and the picture
-// report their clicks apart, because a few buttons let only the picture react.
+// A picture button with a coloured one-pixel frame: the frame is the control that
+// carries the button's "Panel..." name and its own hint, the picture inside fills the
+// rest and has another name and hint, and an optional caption is drawn at the foot of
+// the picture. The frame and the picture report their clicks apart, because some
+// buttons do one thing on the picture and another on the frame.
 class PictureButton : public QFrame
 {
     Q_OBJECT
@@ -33,11 +34,11 @@ public:
     QString pictureHint() const;
     void setPictureObjectName(const QString &name);
 
-    // Text under the picture; a click on it counts as a click on the frame.
+    // Text at the foot of the picture; a click on it counts as a click on the picture.
     void setCaption(const QString &caption);
     QString caption() const;
 
-    // When off, clicks on the frame (and caption) are ignored and only the picture reacts.
+    // When off, clicks on the frame are ignored and only the picture reacts.
     void setFrameClickable(bool clickable);
     bool isFrameClickable() const { return m_frameClickable; }
 

@@ -8,6 +8,7 @@ class QtDialogs : public Dialogs
 public:
     bool askText(const QString &caption, const QString &prompt, QString &value) override;
     bool askYesNo(const QString &caption, const QString &text) override;
+    Answer askYesNoCancel(const QString &caption, const QString &text) override;
     bool askOkCancel(const QString &text) override;
     void showMessage(const QString &text) override;
     void showError(const QString &text) override;

@@ -269,7 +269,8 @@ void TestTranslator::joinResultColumns_data()
         << QStringList{"PES085", "CRE200"} << 19 << "NUMTIT" << QStringList{"T1", "T2", "T3"};
 }
 
-// Several Parts read the results of SELECT * over two tables by position.
+// The searches, the settlement and the reports read the results of SELECT * over
+// two tables by position: the first table's columns, then the second's.
 void TestTranslator::joinResultColumns()
 {
     QFETCH(QString, sql);

@@ -60,7 +60,7 @@ struct Page {
         text->selectAll();
         QTest::keyClick(text, Qt::Key_Delete);
         typeKeys(text, searchText);
-        QTest::mouseClick(find<QWidget>(page.get(), "Panel19"), Qt::LeftButton, {}, QPoint(1, 1));
+        QTest::mouseClick(find<QWidget>(page.get(), "Panel19"), Qt::LeftButton, {}, QPoint(0, 0));
     }
 
     // The keys the grid lists, top to bottom.
@@ -183,7 +183,7 @@ void TestPartySearch::searchButtonFrameAndPicture()
     typeKeys(p.text, "padaria");
     auto *w = find<QWidget>(p.page.get(), control);
     QVERIFY(w);
-    QTest::mouseClick(w, Qt::LeftButton, {}, centre ? w->rect().center() : QPoint(1, 1));
+    QTest::mouseClick(w, Qt::LeftButton, {}, centre ? w->rect().center() : QPoint(0, 0));
     QCOMPARE(p.keys(), QStringList{"222"});
 }
 

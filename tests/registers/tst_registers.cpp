@@ -364,7 +364,7 @@ void TestRegisters::partyButtonsAnnounce()
     auto *w = find<QWidget>(&page, control);
     QVERIFY(w);
     // A frame is clicked on its border, away from the picture it holds.
-    QTest::mouseClick(w, Qt::LeftButton, {}, picture ? w->rect().center() : QPoint(1, 1));
+    QTest::mouseClick(w, Qt::LeftButton, {}, picture ? w->rect().center() : QPoint(0, 0));
 
     const QString wanted = signal;
     QCOMPARE(search.count(), wanted.contains("partySearchRequested") ? 1 : 0);

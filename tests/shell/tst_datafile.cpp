@@ -84,7 +84,7 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("empty file") << QByteArray();
         QTest::newRow("text") << QByteArray("Contas da loja\r\n1;2;3\r\n");
-        QTest::newRow("Access-like header")
+        QTest::newRow("foreign database header")
             << QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(4000, '\x11');
     }
 

@@ -87,7 +87,7 @@ void end(QWidget *dialog, Ending ending)
         clickOn(confirm->pictureLabel());
         break;
     case Ending::ConfirmFrame:
-        clickAt(confirm, QPoint(1, 1));
+        clickAt(confirm, QPoint(0, 0));
         break;
     case Ending::ConfirmCaption:
         clickAt(confirm, captionCentre(confirm));

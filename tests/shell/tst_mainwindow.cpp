@@ -66,14 +66,15 @@ private:
     static void clickAt(QWidget *w)
     {
         QVERIFY(w);
-        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, w->height() / 2));
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(w->width() / 2, w->height() / 2));
     }
 
     // A click on the frame of a picture button, away from its picture.
     static void clickFrame(QWidget *frame)
     {
         QVERIFY(frame);
-        QTest::mouseClick(frame, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+        QTest::mouseClick(frame, Qt::LeftButton, Qt::NoModifier, QPoint(0, 0));
     }
 
     QLabel *pictureOf(const char *frameName)
@@ -117,10 +118,18 @@ private slots:
     {
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("caption");
-        const QStringList captions = {"Fluxo do Processo", "Empresa", "Clientes e Fornecedores",
-                                      "Contas a Receber", "Contas a Pagar", "Tesouraria",
-                                      "Conta", "Pesquisa_Cliente", "Pesquisa_CRE",
-                                      "Pesquisa_CPA", "Pesquisa_TES", "Pesquisa_Contas"};
+        const QStringList captions = {"Fluxo do Processo",
+                                      "Empresa",
+                                      "Clientes e Fornecedores",
+                                      "Contas a Receber",
+                                      "Contas a Pagar",
+                                      "Tesouraria",
+                                      "Conta",
+                                      "Pesquisa_Cliente",
+                                      "Pesquisa_CRE",
+                                      "Pesquisa_CPA",
+                                      "Pesquisa_TES",
+                                      "Pesquisa_Contas"};
         for (int i = 0; i < captions.size(); ++i)
             QTest::addRow("TabSheet%d", i + 1) << i + 1 << captions[i];
     }
@@ -144,10 +153,11 @@ private slots:
         QTest::addColumn<int>("page");
         const QList<QPair<const char *, int>> buttons = {
             {"Panel2", 2}, {"Panel5", 3}, {"Panel11", 7}, {"Panel6", 4},
-            {"Panel9", 5}, {"Panel7", 6}, {"Panel8", 1}, {"Panel16", 1}};
+            {"Panel9", 5}, {"Panel7", 6}, {"Panel8", 1},  {"Panel16", 1}};
         for (const auto &b : buttons) {
             QTest::addRow("%s frame", b.first) << QString::fromLatin1(b.first) << false << b.second;
-            QTest::addRow("%s picture", b.first) << QString::fromLatin1(b.first) << true << b.second;
+            QTest::addRow("%s picture", b.first)
+                << QString::fromLatin1(b.first) << true << b.second;
         }
     }
 
@@ -455,15 +465,24 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "Arquivo travado" << "Arquivo travado.";
-        QTest::newRow("digit") << "Erro 42" << "Erro 42.";
-        QTest::newRow("full stop") << "Erro." << "Erro.";
-        QTest::newRow("exclamation") << "Erro!" << "Erro!";
-        QTest::newRow("parenthesis") << "Erro (x)" << "Erro (x)";
-        QTest::newRow("comma") << "Erro," << "Erro,";
-        QTest::newRow("blank") << "Erro " << "Erro ";
-        QTest::newRow("accented") << "Não há conexão" << "Não há conexão.";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("letter") << "Arquivo travado"
+                                << "Arquivo travado.";
+        QTest::newRow("digit") << "Erro 42"
+                               << "Erro 42.";
+        QTest::newRow("full stop") << "Erro."
+                                   << "Erro.";
+        QTest::newRow("exclamation") << "Erro!"
+                                     << "Erro!";
+        QTest::newRow("parenthesis") << "Erro (x)"
+                                     << "Erro (x)";
+        QTest::newRow("comma") << "Erro,"
+                               << "Erro,";
+        QTest::newRow("blank") << "Erro "
+                               << "Erro ";
+        QTest::newRow("accented") << "Não há conexão"
+                                  << "Não há conexão.";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void errorReportAddsAFullStopOnlyAfterHigherCharacters()
@@ -503,17 +522,18 @@ private slots:
             QCOMPARE(rows.first().first().toString(), QStringLiteral("002"));
     }
 
-    // There is no save step: closing the window drops what was not posted.
-    void closingLosesAnUnpostedTitle()
+    // A new record nobody typed into has nothing to lose: closing asks nothing and
+    // stores nothing.
+    void closingDropsAnUntouchedTitle()
     {
         window->LimpaTabShett();
         window->showTabSheet(4);
-        auto *number = window->findChild<DBEdit *>(QStringLiteral("DBEdit_NUMTIT_CRE200"));
-        QVERIFY(number);
-        ws->data().ADOTable_CRE200->insert();
-        QTest::keyClicks(number, "T-1");
-        QCOMPARE(ws->data().ADOTable_CRE200->fieldText("NUMTIT"), QStringLiteral("T-1"));
+        auto *navigator = window->findChild<DBNavigator *>(QStringLiteral("DBNavigator_CRE200"));
+        QVERIFY(navigator);
+        clickAt(navigator->button(DBNavigator::Insert));
+        QCOMPARE(ws->data().ADOTable_CRE200->state(), DatasetState::Insert);
         QVERIFY(window->close());
+        QVERIFY(dialogs->log.isEmpty());
         window.reset();
         const auto rows = ws->database().select(QStringLiteral("SELECT COUNT(*) FROM CRE200"));
         QCOMPARE(rows.first().first().toInt(), 0);
@@ -527,12 +547,15 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("started");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("right") << "Admin " << "s3nha" << true << QStringList();
+        QTest::newRow("right") << "Admin "
+                               << "s3nha" << true << QStringList();
         QTest::newRow("no trailing blank")
-            << "Admin" << "s3nha" << false
+            << "Admin"
+            << "s3nha" << false
             << QStringList{QStringLiteral("Usuário Incorreto! O sistema será finalizado.")};
         QTest::newRow("both wrong")
-            << "admin " << "x" << false
+            << "admin "
+            << "x" << false
             << QStringList{QStringLiteral("Usuário Incorreto! O sistema será finalizado."),
                            QStringLiteral("Senha Incorreta! O sistema será finalizado.")};
     }

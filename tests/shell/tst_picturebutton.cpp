@@ -14,7 +14,7 @@
 
 namespace {
 
-enum class Spot { PictureCentre, FrameTopLeft, FrameBottomRight, Caption };
+enum class Spot { PictureCentre, PictureCorner, FrameTopLeft, FrameBottomRight, Caption };
 
 // A click of the left button at `pos` of `widget`, sent to its window.
 void clickAt(QWidget *widget, QPoint pos)
@@ -28,15 +28,17 @@ QPoint spotPoint(PictureButton *button, Spot spot)
     switch (spot) {
     case Spot::PictureCentre:
         return button->pictureLabel()->geometry().center();
-    case Spot::FrameTopLeft:
-        return QPoint(1, 1);
-    case Spot::FrameBottomRight:
+    case Spot::PictureCorner:
         return QPoint(button->width() - 2, button->height() - 2);
+    case Spot::FrameTopLeft:
+        return QPoint(0, 0);
+    case Spot::FrameBottomRight:
+        return QPoint(button->width() - 1, button->height() - 1);
     case Spot::Caption: {
         const auto labels = button->findChildren<QLabel *>();
         for (QLabel *label : labels)
             if (label != button->pictureLabel())
-                return label->geometry().center();
+                return label->mapTo(button, label->rect().center());
         return {};
     }
     }
@@ -79,14 +81,16 @@ void TestPictureButton::clicks_data()
     QTest::newRow("picture") << QString() << true << Spot::PictureCentre << 0 << 1;
     QTest::newRow("frame, top left") << QString() << true << Spot::FrameTopLeft << 1 << 0;
     QTest::newRow("frame, bottom right") << QString() << true << Spot::FrameBottomRight << 1 << 0;
-    QTest::newRow("caption counts as frame")
-        << QStringLiteral("Confirmar") << true << Spot::Caption << 1 << 0;
+    QTest::newRow("picture, last pixel inside the frame")
+        << QString() << true << Spot::PictureCorner << 0 << 1;
+    QTest::newRow("caption counts as picture")
+        << QStringLiteral("Confirmar") << true << Spot::Caption << 0 << 1;
     QTest::newRow("picture above a caption")
         << QStringLiteral("Confirmar") << true << Spot::PictureCentre << 0 << 1;
     QTest::newRow("picture-only: frame ignored")
         << QString() << false << Spot::FrameTopLeft << 0 << 0;
-    QTest::newRow("picture-only: caption ignored")
-        << QStringLiteral("Duplicar") << false << Spot::Caption << 0 << 0;
+    QTest::newRow("picture-only: caption is the picture")
+        << QStringLiteral("Duplicar") << false << Spot::Caption << 0 << 1;
     QTest::newRow("picture-only: picture reacts")
         << QString() << false << Spot::PictureCentre << 0 << 1;
 }
@@ -121,7 +125,7 @@ void TestPictureButton::releaseOutsideCancels_data()
     QTest::addColumn<QPoint>("releaseOffset");
 
     // Offsets are from the button's top-left corner.
-    QTest::newRow("picture, released on the frame") << Spot::PictureCentre << QPoint(1, 1);
+    QTest::newRow("picture, released on the frame") << Spot::PictureCentre << QPoint(0, 0);
     QTest::newRow("picture, released off the button") << Spot::PictureCentre << QPoint(100, 100);
     QTest::newRow("frame, released off the button") << Spot::FrameTopLeft << QPoint(-10, -10);
 }
@@ -194,20 +198,13 @@ void TestPictureButton::pictureFillsFrame()
     button.show();
     QVERIFY(QTest::qWaitForWindowExposed(&button));
 
-    // The picture stays inside the coloured border with a margin of 1 to 3 pixels...
-    const QRect area = button.pictureLabel()->geometry();
-    QVERIFY2(area.left() >= 1 && area.left() <= 3, qPrintable(QString::number(area.left())));
-    QVERIFY(area.top() >= 1 && area.top() <= 3);
-    const int rightMargin = button.width() - 1 - area.right();
-    QVERIFY(rightMargin >= 1 && rightMargin <= 3);
-    if (caption.isEmpty()) {
-        const int bottomMargin = button.height() - 1 - area.bottom();
-        QVERIFY(bottomMargin >= 1 && bottomMargin <= 3);
-    }
-    // ...and is scaled to it, keeping its proportions: the 48-pixel picture grows to the
-    // shorter side of the room it has.
+    // The picture fills the button but for its one-pixel frame, caption or not...
+    QCOMPARE(button.pictureLabel()->geometry(), button.rect().adjusted(1, 1, -1, -1));
+    // ...and the image is scaled to the room left above the caption, keeping its
+    // proportions: the 48-pixel picture grows to the shorter side of that room.
+    const QRect room = button.pictureLabel()->contentsRect();
     const QPixmap shown = button.pictureLabel()->pixmap();
-    QCOMPARE(qMax(shown.width(), shown.height()), qMin(area.width(), area.height()));
+    QCOMPARE(qMax(shown.width(), shown.height()), qMin(room.width(), room.height()));
     QCOMPARE(shown.width(), shown.height());
 }
 

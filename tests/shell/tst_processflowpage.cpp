@@ -1,5 +1,5 @@
-// The process-flow page: the nine documented picture buttons where the documentation
-// puts them, each opening what it says, and the two links to the web page.
+// The process-flow page: the nine picture buttons at their places on the diagram,
+// each opening what it says, and the two links to the web page.
 
 #include "app/ProcessFlowPage.h"
 #include "resources/Resources.h"
@@ -155,7 +155,7 @@ void TestProcessFlowPage::buttons()
     // Neighbouring buttons touch, so the clicks go through the window: whatever is under
     // the pointer gets them, as for the user.
     SignalRecorder recorder(m_page.get());
-    clickAt(button, QPoint(1, 30));
+    clickAt(button, QPoint(0, 30));
     QCOMPARE(recorder.raised(), onFrame.isEmpty() ? QStringList() : QStringList{onFrame});
     recorder.clear();
     clickAt(picture, picture->rect().center());

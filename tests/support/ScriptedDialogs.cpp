@@ -19,6 +19,12 @@ bool ScriptedDialogs::askYesNo(const QString &caption, const QString &text)
     return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
 }
 
+Dialogs::Answer ScriptedDialogs::askYesNoCancel(const QString &caption, const QString &text)
+{
+    log << QStringLiteral("yesnocancel: ") + caption + QStringLiteral(" | ") + text;
+    return yesNoCancelAnswers.isEmpty() ? Answer::Cancel : yesNoCancelAnswers.dequeue();
+}
+
 bool ScriptedDialogs::askOkCancel(const QString &text)
 {
     log << QStringLiteral("okcancel: ") + text;
@@ -49,6 +55,7 @@ void ScriptedDialogs::clear()
     textAnswers.clear();
     yesNoAnswers.clear();
     okCancelAnswers.clear();
+    yesNoCancelAnswers.clear();
     log.clear();
     messages.clear();
     errors.clear();

@@ -10,8 +10,7 @@
 class ScriptedDialogs : public Dialogs
 {
 public:
-    struct TextAnswer
-    {
+    struct TextAnswer {
         bool ok;       // false: the user pressed Cancel
         QString value; // ignored when ok is false
     };
@@ -23,6 +22,7 @@ public:
     QQueue<TextAnswer> textAnswers;
     QQueue<bool> yesNoAnswers;
     QQueue<bool> okCancelAnswers;
+    QQueue<Answer> yesNoCancelAnswers; // an unscripted question is answered Cancel
 
     // Record: every call, in order, as "kind: caption | text" lines.
     QStringList log;
@@ -33,6 +33,7 @@ public:
 
     bool askText(const QString &caption, const QString &prompt, QString &value) override;
     bool askYesNo(const QString &caption, const QString &text) override;
+    Answer askYesNoCancel(const QString &caption, const QString &text) override;
     bool askOkCancel(const QString &text) override;
     void showMessage(const QString &text) override;
     void showError(const QString &text) override;

@@ -95,7 +95,7 @@ struct DuplicationPage {
         if (picture)
             QTest::mouseClick(button->pictureLabel(), Qt::LeftButton);
         else
-            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(1, 1));
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(0, 0));
     }
 
     QStringList numbers(const QString &table)
@@ -495,7 +495,7 @@ void TestTitleDuplication::generatorFromPayablesPage()
     QVERIFY(showActive(payables));
 
     queueAnswers(dialogs, {"ok:B", "ok:2", "ok:0"});
-    QTest::mouseClick(find<QWidget>(&payables, "Panel22"), Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::mouseClick(find<QWidget>(&payables, "Panel22"), Qt::LeftButton, {}, QPoint(0, 0));
     QVERIFY(dialogs.errors.isEmpty());
 
     QStringList receivableNumbers;

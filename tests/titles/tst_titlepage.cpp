@@ -285,9 +285,9 @@ void TestTitlePage::buttons_data()
         << "Consulta de Clientes Cadastrados" << partySearch;
     QTest::newRow("payables: supplier search") << p << "SpeedButton11" << "button"
         << "Consulta de Fornecedores Cadastrados" << partySearch;
-    QTest::newRow("receivables: report, frame") << r << "Panel24" << "frame"
+    QTest::newRow("receivables: report, frame") << r << "Panel20" << "frame"
         << "Relatório de Contas a Receber" << report;
-    QTest::newRow("payables: report, picture") << p << "Panel25" << "picture"
+    QTest::newRow("payables: report, picture") << p << "Panel24" << "picture"
         << "Relatório de Contas a Pagar" << report;
     QTest::newRow("payables: generator frame") << p << "Panel22" << "frame"
         << "Duplicar um título" << QByteArray(SIGNAL(generatorRequested()));
@@ -314,7 +314,7 @@ void TestTitlePage::buttons()
 
     QSignalSpy spy(&page, signal.constData());
     if (part == "frame")
-        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(1, 1));
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(0, 0));
     else if (part == "picture")
         QTest::mouseClick(qobject_cast<PictureButton *>(widget)->pictureLabel(), Qt::LeftButton);
     else

@@ -98,7 +98,7 @@ struct SearchPage {
         chooser->setEditText(choice);
         text1->setText(first);
         text2->setText(second);
-        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(1, 1));
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(0, 0));
     }
 
     // The title numbers listed, sorted: the statements have no order of their own.
