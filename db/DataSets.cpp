@@ -25,8 +25,7 @@ DataSets::DataSets(Database &db, QObject *parent)
       ADOQuery_TES300(named(new QueryDataset(db, this), "ADOQuery_TES300")),
       ADOQuery_TES310(named(new QueryDataset(db, this), "ADOQuery_TES310")),
       ADOQuery_CAP100_Update(named(new QueryDataset(db, this), "ADOQuery_CAP100_Update")),
-      ADOQuery_CRE200_Update(named(new QueryDataset(db, this), "ADOQuery_CRE200_Update")),
-      m_db(db)
+      ADOQuery_CRE200_Update(named(new QueryDataset(db, this), "ADOQuery_CRE200_Update")), m_db(db)
 {
     ADOQuery_PES085->setSql(QStringLiteral("SELECT * FROM PES085 "));
     ADOQuery_CRE200->setSql(QStringLiteral("SELECT * FROM CRE200"));
@@ -36,8 +35,6 @@ DataSets::DataSets(Database &db, QObject *parent)
     ADOQuery_TES300->setParamText(QStringLiteral("PARAM1"), QString());
     ADOQuery_TES310->setSql(movementInsertSql());
     ADOQuery_TES310->setParamText(QStringLiteral("pEMICHE"), QString());
-    ADOQuery_CAP100_Update->setSql(payableSettlementSql());
-    ADOQuery_CRE200_Update->setSql(receivableSettlementSql());
 
     ADOTable_EMP001->open();
     ADOTable_PES085->open();
@@ -54,10 +51,9 @@ DataSets::DataSets(Database &db, QObject *parent)
 
 QList<Dataset *> DataSets::all() const
 {
-    return {ADOTable_EMP001,     ADOTable_PES085,        ADOQuery_PES085,
-            ADOTable_CRE200,     ADOQuery_CRE200,        ADOTable_CAP100,
-            ADOQuery_CAP100,     ADOTable_TES300,        ADOTable_TES310,
-            ADOQuery_TES310_Pes, ADOQuery_TES300,        ADOQuery_TES310,
+    return {ADOTable_EMP001,        ADOTable_PES085,       ADOQuery_PES085, ADOTable_CRE200,
+            ADOQuery_CRE200,        ADOTable_CAP100,       ADOQuery_CAP100, ADOTable_TES300,
+            ADOTable_TES310,        ADOQuery_TES310_Pes,   ADOQuery_TES300, ADOQuery_TES310,
             ADOQuery_CAP100_Update, ADOQuery_CRE200_Update};
 }
 
@@ -68,23 +64,5 @@ QString DataSets::movementInsertSql()
         "EMICHE)",
         "VALUES",
         "(:pNUMCON,:pDATMOV,:pDOCLAN, :pTIPMOV,:pCREDEB, :pVLRMOV, :pHISMOV, :pCONMOV, :pEMICHE)"}
-        .join(QLatin1Char('\n'));
-}
-
-QString DataSets::payableSettlementSql()
-{
-    return QStringList{"UPDATE CAP100 SET DATBAI = :pDATBAI, VLRPAG = :pVLRPAG, ",
-                       "NUMCON = :pNUMCON, DOCLAN = :pDOCLAN, SITTIT = 'Pago',",
-                       "VLRJUR = :pVLRJUR, VLRMUL = :pVLRMUL, VLRABT = :pVLRABT WHERE",
-                       "NUMTIT = :pNUMTIT"}
-        .join(QLatin1Char('\n'));
-}
-
-QString DataSets::receivableSettlementSql()
-{
-    return QStringList{"UPDATE CRE200 SET DATBAI = :pDATBAI, VLRREC= :pVLRPAG, ",
-                       "NUMCON = :pNUMCON, DOCLAN = :pDOCLAN, SITTIT = 'Recebido',",
-                       "VLRJUR = :pVLRJUR, VLRMUL = :pVLRMUL, VLRABT = :pVLRABT WHERE",
-                       "NUMTIT = :pNUMTIT"}
         .join(QLatin1Char('\n'));
 }
