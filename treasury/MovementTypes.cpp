@@ -57,13 +57,13 @@ Action actionFor(const QString &type, const QString &sign)
 std::optional<Defaults> defaultsFor(const QString &type)
 {
     // The templates end in a blank: the user completes them by typing on.
-    if (type == QLatin1String("Pagamentos Diversos"))
+    if (type == QStringLiteral("Pagamentos Diversos"))
         return Defaults{QStringLiteral("Pagamentos Diversos (Sem Baixa CPA) referente: "), debit()};
-    if (type == QLatin1String("Tarifas e Outros Débitos Financeiros"))
+    if (type == QStringLiteral("Tarifas e Outros Débitos Financeiros"))
         return Defaults{QStringLiteral("Tarifas Bancária: "), debit()};
-    if (type == QLatin1String("Recebimento Diversos"))
+    if (type == QStringLiteral("Recebimento Diversos"))
         return Defaults{QStringLiteral("Recebimento (Sem Baixa CRE) referente: "), credit()};
-    if (type == QLatin1String("Cheque Avulso"))
+    if (type == QStringLiteral("Cheque Avulso"))
         return Defaults{
             QStringLiteral("Cheque Avulso (Sem Baixa CPA) nominal a:... Para Pagamento de:... "),
             debit()};

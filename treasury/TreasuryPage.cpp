@@ -109,6 +109,7 @@ TreasuryPage::TreasuryPage(DataSets &data, TForm_TESTC *transferDialog, QWidget 
     m_calendar = new QCalendarWidget(step1);
     m_calendar->setObjectName(QStringLiteral("MonthCalendar_TES310_datmov"));
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     m_calendar->setLocale(Values::brazil());
     m_calendar->setFixedSize(250, 165);
     m_calendar->setFocusPolicy(Qt::ClickFocus);
@@ -158,6 +159,8 @@ TreasuryPage::TreasuryPage(DataSets &data, TForm_TESTC *transferDialog, QWidget 
     m_reconciled = new DBComboBox(m_movements, QStringLiteral("CONMOV"), Schema::yesNo(), step4);
     m_reconciled->setObjectName(QStringLiteral("DBComboBox_TES310_CONMOV"));
     gridOf(step4)->addWidget(caption(QStringLiteral("Conciliado"), m_reconciled, step4), 0, 0);
+    m_reconciled->setMinimumContentsLength(8);
+    m_sign->setMinimumContentsLength(8);
     gridOf(step4)->addWidget(m_reconciled, 0, 1);
     gridOf(step4)->setColumnStretch(2, 1);
     steps->addWidget(step4);
