@@ -18,6 +18,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QColor TreasuryFrame(0xce, 0x5c, 0x00);
@@ -79,7 +81,15 @@ QWidget *stepPage(const QString &name, const QString &heading, const QStringList
     text->setReadOnly(true);
     text->setFocusPolicy(Qt::NoFocus);
     text->setPlainText(help.join(QLatin1Char('\n')));
-    text->setFixedWidth(215);
+    // One line of the help per line on the screen, as it was written.
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont small = text->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    text->setFont(small);
+    int widest = 0;
+    for (const QString &line : help)
+        widest = std::max(widest, text->fontMetrics().horizontalAdvance(line));
+    text->setFixedWidth(widest + 24);
     text->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #fffbe6; }"));
     layout->addWidget(text, 1, 0, 2, 1);
     entries->setParent(page);
@@ -119,8 +129,8 @@ TForm_TESTC::TForm_TESTC(const QString &dataFile, QWidget *parent)
 
     m_grid = new DBGrid;
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->verticalHeader()->setVisible(true); // the row indicator
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_grid->horizontalHeader()->setDefaultSectionSize(72);
     m_grid->setShowGrid(true);
     auto *next =
         panel(QStringLiteral("Panel_Proximo"), nextPicture(), QStringLiteral("Próximo"), nullptr);

@@ -66,7 +66,8 @@ private:
     static void clickAt(QWidget *w)
     {
         QVERIFY(w);
-        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, w->height() / 2));
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(w->width() / 2, w->height() / 2));
     }
 
     // A click on the frame of a picture button, away from its picture.
@@ -117,10 +118,18 @@ private slots:
     {
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("caption");
-        const QStringList captions = {"Fluxo do Processo", "Empresa", "Clientes e Fornecedores",
-                                      "Contas a Receber", "Contas a Pagar", "Tesouraria",
-                                      "Conta", "Pesquisa_Cliente", "Pesquisa_CRE",
-                                      "Pesquisa_CPA", "Pesquisa_TES", "Pesquisa_Contas"};
+        const QStringList captions = {"Fluxo do Processo",
+                                      "Empresa",
+                                      "Clientes e Fornecedores",
+                                      "Contas a Receber",
+                                      "Contas a Pagar",
+                                      "Tesouraria",
+                                      "Conta",
+                                      "Pesquisa_Cliente",
+                                      "Pesquisa_CRE",
+                                      "Pesquisa_CPA",
+                                      "Pesquisa_TES",
+                                      "Pesquisa_Contas"};
         for (int i = 0; i < captions.size(); ++i)
             QTest::addRow("TabSheet%d", i + 1) << i + 1 << captions[i];
     }
@@ -144,10 +153,11 @@ private slots:
         QTest::addColumn<int>("page");
         const QList<QPair<const char *, int>> buttons = {
             {"Panel2", 2}, {"Panel5", 3}, {"Panel11", 7}, {"Panel6", 4},
-            {"Panel9", 5}, {"Panel7", 6}, {"Panel8", 1}, {"Panel16", 1}};
+            {"Panel9", 5}, {"Panel7", 6}, {"Panel8", 1},  {"Panel16", 1}};
         for (const auto &b : buttons) {
             QTest::addRow("%s frame", b.first) << QString::fromLatin1(b.first) << false << b.second;
-            QTest::addRow("%s picture", b.first) << QString::fromLatin1(b.first) << true << b.second;
+            QTest::addRow("%s picture", b.first)
+                << QString::fromLatin1(b.first) << true << b.second;
         }
     }
 
@@ -354,6 +364,12 @@ private slots:
         QCOMPARE(shownPage(), 6);
         clickAt(child("SpeedButton14"));
         QCOMPARE(shownPage(), 12);
+        // Until the account statement is there, its button says so and the page stays.
+        window->LimpaTabShett();
+        window->showTabSheet(6);
+        clickFrame(child("Panel_Extrato"));
+        QCOMPARE(shownPage(), 6);
+        QCOMPARE(dialogs->messages.size(), 1);
     }
 
     // The party picked on the search page goes back by the route it came from.
@@ -455,15 +471,24 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "Arquivo travado" << "Arquivo travado.";
-        QTest::newRow("digit") << "Erro 42" << "Erro 42.";
-        QTest::newRow("full stop") << "Erro." << "Erro.";
-        QTest::newRow("exclamation") << "Erro!" << "Erro!";
-        QTest::newRow("parenthesis") << "Erro (x)" << "Erro (x)";
-        QTest::newRow("comma") << "Erro," << "Erro,";
-        QTest::newRow("blank") << "Erro " << "Erro ";
-        QTest::newRow("accented") << "Não há conexão" << "Não há conexão.";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("letter") << "Arquivo travado"
+                                << "Arquivo travado.";
+        QTest::newRow("digit") << "Erro 42"
+                               << "Erro 42.";
+        QTest::newRow("full stop") << "Erro."
+                                   << "Erro.";
+        QTest::newRow("exclamation") << "Erro!"
+                                     << "Erro!";
+        QTest::newRow("parenthesis") << "Erro (x)"
+                                     << "Erro (x)";
+        QTest::newRow("comma") << "Erro,"
+                               << "Erro,";
+        QTest::newRow("blank") << "Erro "
+                               << "Erro ";
+        QTest::newRow("accented") << "Não há conexão"
+                                  << "Não há conexão.";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void errorReportAddsAFullStopOnlyAfterHigherCharacters()
@@ -527,12 +552,15 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("started");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("right") << "Admin " << "s3nha" << true << QStringList();
+        QTest::newRow("right") << "Admin "
+                               << "s3nha" << true << QStringList();
         QTest::newRow("no trailing blank")
-            << "Admin" << "s3nha" << false
+            << "Admin"
+            << "s3nha" << false
             << QStringList{QStringLiteral("Usuário Incorreto! O sistema será finalizado.")};
         QTest::newRow("both wrong")
-            << "admin " << "x" << false
+            << "admin "
+            << "x" << false
             << QStringList{QStringLiteral("Usuário Incorreto! O sistema será finalizado."),
                            QStringLiteral("Senha Incorreta! O sistema será finalizado.")};
     }
@@ -574,9 +602,23 @@ private slots:
             QCOMPARE(shownPage(), 1);
     }
 
-    // Renders every page to PNG for a look at them (build/screenshots).
+    // Renders every page to PNG for a look at them (build/screenshots), with a few
+    // records so that the entry pages, the movement page above all, show content.
     void renderEveryPage()
     {
+        ws->exec(
+            "INSERT INTO TES300 (NUMCON, DESCON, DATABE, SALINI) VALUES "
+            "('001', 'Caixa', '2013-01-02', 500), ('002', 'Banco do Brasil', '2013-01-02', 0)");
+        ws->exec("INSERT INTO TES310 (NUMCON, DATMOV, DOCLAN, TIPMOV, CREDEB, VLRMOV, HISMOV, "
+                 "CONMOV) VALUES ('001', '2013-03-10', 'TR1', 'Transferências (Entre Contas)', "
+                 "'Débito', 250, 'Transferências entre contas, Conta Destino:002', 'Não')");
+        ws->exec("INSERT INTO PES085 (CNPCPF, NOMEMP, CIDEND) VALUES ('111', 'Ana Maria', "
+                 "'Campinas')");
+        ws->exec("INSERT INTO CAP100 (NUMTIT, CNPCPF, DATEMI, VLRTIT, DATVEN, SITTIT) VALUES "
+                 "('NF-7', '111', '2013-03-01', 100, '2013-03-31', 'Aberto')");
+        for (Dataset *d : ws->data().all())
+            if (d->isActive())
+                d->refresh();
         const QString folder = QStringLiteral(SCREENSHOT_DIR);
         QDir().mkpath(folder);
         for (int n = 1; n <= TFVODIRI1::pageCount; ++n) {
