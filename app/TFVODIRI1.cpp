@@ -162,14 +162,10 @@ void TFVODIRI1::connectPages()
     // The process flow.
     connect(m_flow, &ProcessFlowPage::companyRequested, this, [this] { switchTo(Page::Company); });
     connect(m_flow, &ProcessFlowPage::partiesRequested, this, [this] { switchTo(Page::Parties); });
-    connect(m_flow, &ProcessFlowPage::accountsRequested, this,
-            [this] { switchTo(Page::Accounts); });
-    connect(m_flow, &ProcessFlowPage::receivablesRequested, this,
-            [this] { switchTo(Page::Receivables); });
-    connect(m_flow, &ProcessFlowPage::payablesRequested, this,
-            [this] { switchTo(Page::Payables); });
-    connect(m_flow, &ProcessFlowPage::treasuryRequested, this,
-            [this] { switchTo(Page::Treasury); });
+    connect(m_flow, &ProcessFlowPage::accountsRequested, this, [this] { switchTo(Page::Accounts); });
+    connect(m_flow, &ProcessFlowPage::receivablesRequested, this, [this] { switchTo(Page::Receivables); });
+    connect(m_flow, &ProcessFlowPage::payablesRequested, this, [this] { switchTo(Page::Payables); });
+    connect(m_flow, &ProcessFlowPage::treasuryRequested, this, [this] { switchTo(Page::Treasury); });
     connect(m_flow, &ProcessFlowPage::cashFlowRequested, this,
             [this] { runReport(cashFlowReport); });
     connect(m_flow, &ProcessFlowPage::financialResultRequested, this,
@@ -220,10 +216,12 @@ void TFVODIRI1::connectPages()
     connect(m_payables, &TitlePage::generatorRequested, m_receivables, &TitlePage::Panel21Click);
 
     // Reports.
-    connect(m_party, &PartyPage::reportRequested, this, [this] { runReport(partiesReport); });
+    connect(m_party, &PartyPage::reportRequested, this,
+            [this] { runReport(partiesReport); });
     connect(m_receivables, &TitlePage::reportRequested, this,
             [this] { runReport(receivablesReport); });
-    connect(m_payables, &TitlePage::reportRequested, this, [this] { runReport(payablesReport); });
+    connect(m_payables, &TitlePage::reportRequested, this,
+            [this] { runReport(payablesReport); });
     connect(m_treasury, &TreasuryPage::statementRequested, this, &TFVODIRI1::statementReport);
 }
 
@@ -326,8 +324,7 @@ Page routePage(int route, std::initializer_list<Page> pages)
 
 void TFVODIRI1::Image13Click()
 {
-    switchTo(
-        routePage(Retorno_Pesquisa_Cliente, {Page::Parties, Page::Receivables, Page::Payables}));
+    switchTo(routePage(Retorno_Pesquisa_Cliente, {Page::Parties, Page::Receivables, Page::Payables}));
 }
 
 void TFVODIRI1::Image17Click()

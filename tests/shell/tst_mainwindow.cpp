@@ -66,8 +66,7 @@ private:
     static void clickAt(QWidget *w)
     {
         QVERIFY(w);
-        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier,
-                          QPoint(w->width() / 2, w->height() / 2));
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, w->height() / 2));
     }
 
     // A click on the frame of a picture button, away from its picture.
@@ -118,18 +117,10 @@ private slots:
     {
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("caption");
-        const QStringList captions = {"Fluxo do Processo",
-                                      "Empresa",
-                                      "Clientes e Fornecedores",
-                                      "Contas a Receber",
-                                      "Contas a Pagar",
-                                      "Tesouraria",
-                                      "Conta",
-                                      "Pesquisa_Cliente",
-                                      "Pesquisa_CRE",
-                                      "Pesquisa_CPA",
-                                      "Pesquisa_TES",
-                                      "Pesquisa_Contas"};
+        const QStringList captions = {"Fluxo do Processo", "Empresa", "Clientes e Fornecedores",
+                                      "Contas a Receber", "Contas a Pagar", "Tesouraria",
+                                      "Conta", "Pesquisa_Cliente", "Pesquisa_CRE",
+                                      "Pesquisa_CPA", "Pesquisa_TES", "Pesquisa_Contas"};
         for (int i = 0; i < captions.size(); ++i)
             QTest::addRow("TabSheet%d", i + 1) << i + 1 << captions[i];
     }
@@ -153,11 +144,10 @@ private slots:
         QTest::addColumn<int>("page");
         const QList<QPair<const char *, int>> buttons = {
             {"Panel2", 2}, {"Panel5", 3}, {"Panel11", 7}, {"Panel6", 4},
-            {"Panel9", 5}, {"Panel7", 6}, {"Panel8", 1},  {"Panel16", 1}};
+            {"Panel9", 5}, {"Panel7", 6}, {"Panel8", 1}, {"Panel16", 1}};
         for (const auto &b : buttons) {
             QTest::addRow("%s frame", b.first) << QString::fromLatin1(b.first) << false << b.second;
-            QTest::addRow("%s picture", b.first)
-                << QString::fromLatin1(b.first) << true << b.second;
+            QTest::addRow("%s picture", b.first) << QString::fromLatin1(b.first) << true << b.second;
         }
     }
 
@@ -471,24 +461,15 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "Arquivo travado"
-                                << "Arquivo travado.";
-        QTest::newRow("digit") << "Erro 42"
-                               << "Erro 42.";
-        QTest::newRow("full stop") << "Erro."
-                                   << "Erro.";
-        QTest::newRow("exclamation") << "Erro!"
-                                     << "Erro!";
-        QTest::newRow("parenthesis") << "Erro (x)"
-                                     << "Erro (x)";
-        QTest::newRow("comma") << "Erro,"
-                               << "Erro,";
-        QTest::newRow("blank") << "Erro "
-                               << "Erro ";
-        QTest::newRow("accented") << "Não há conexão"
-                                  << "Não há conexão.";
-        QTest::newRow("empty") << ""
-                               << "";
+        QTest::newRow("letter") << "Arquivo travado" << "Arquivo travado.";
+        QTest::newRow("digit") << "Erro 42" << "Erro 42.";
+        QTest::newRow("full stop") << "Erro." << "Erro.";
+        QTest::newRow("exclamation") << "Erro!" << "Erro!";
+        QTest::newRow("parenthesis") << "Erro (x)" << "Erro (x)";
+        QTest::newRow("comma") << "Erro," << "Erro,";
+        QTest::newRow("blank") << "Erro " << "Erro ";
+        QTest::newRow("accented") << "Não há conexão" << "Não há conexão.";
+        QTest::newRow("empty") << "" << "";
     }
 
     void errorReportAddsAFullStopOnlyAfterHigherCharacters()
@@ -552,15 +533,12 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("started");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("right") << "Admin "
-                               << "s3nha" << true << QStringList();
+        QTest::newRow("right") << "Admin " << "s3nha" << true << QStringList();
         QTest::newRow("no trailing blank")
-            << "Admin"
-            << "s3nha" << false
+            << "Admin" << "s3nha" << false
             << QStringList{QStringLiteral("Usuário Incorreto! O sistema será finalizado.")};
         QTest::newRow("both wrong")
-            << "admin "
-            << "x" << false
+            << "admin " << "x" << false
             << QStringList{QStringLiteral("Usuário Incorreto! O sistema será finalizado."),
                            QStringLiteral("Senha Incorreta! O sistema será finalizado.")};
     }
