@@ -131,6 +131,10 @@ TForm_TESTC::TForm_TESTC(const QString &dataFile, QWidget *parent)
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_grid->horizontalHeader()->setDefaultSectionSize(72);
+    // The row indicator: a narrow band at the left that marks the current account.
+    m_grid->verticalHeader()->setVisible(true);
+    m_grid->verticalHeader()->setMinimumWidth(12);
+    m_grid->verticalHeader()->setHighlightSections(true);
     m_grid->setShowGrid(true);
     auto *next =
         panel(QStringLiteral("Panel_Proximo"), nextPicture(), QStringLiteral("Próximo"), nullptr);
