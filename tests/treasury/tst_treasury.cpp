@@ -208,7 +208,6 @@ void TestTreasury::settledTitleIsNotSettledAgain()
         other.open(t.ws.dataFile());
         other.exec("UPDATE CAP100 SET SITTIT = 'Pago', VLRPAG = 100, DOCLAN = 'OUTRO' "
                    "WHERE NUMTIT = 'NF-8'");
-        t.dialogs.textAnswers.enqueue({true, "100"});
     } else {
         t.dialogs.textAnswers.enqueue({true, "100"});
         t.doubleClick("DBGrid_Pesquisa_CPA100", 0);
@@ -218,6 +217,7 @@ void TestTreasury::settledTitleIsNotSettledAgain()
         t.window->showTabSheet(TFVODIRI1::Page::PayablesSearch);
     }
     t.dialogs.clear();
+    t.dialogs.textAnswers.enqueue({true, "100"});
     t.doubleClick("DBGrid_Pesquisa_CPA100", 0);
     QCOMPARE(t.shownPage(), 6);
     QCOMPARE(t.dialogs.messages,
