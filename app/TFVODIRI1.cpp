@@ -13,6 +13,8 @@
 #include "titles/TitleSearchPage.h"
 #include "treasury/AccountPickerPage.h"
 #include "treasury/MovementSearchPage.h"
+#include "treasury/TForm_TESTC.h"
+#include "treasury/TitleSettlement.h"
 #include "treasury/TreasuryPage.h"
 #include "widgets/DBEdit.h"
 #include "widgets/Dialogs.h"
@@ -41,7 +43,10 @@ TFVODIRI1::TFVODIRI1(DataSets &data, QWidget *parent)
     m_party = new PartyPage(data);
     m_receivables = new TitlePage(data, TitleKind::Receivable);
     m_payables = new TitlePage(data, TitleKind::Payable);
-    m_treasury = new TreasuryPage(data);
+    // The transfer dialog reads the accounts over a connection of its own to the
+    // same file; it lives as long as the window and is shown again for each transfer.
+    m_transferDialog = new TForm_TESTC(data.database().path(), this);
+    m_treasury = new TreasuryPage(data, m_transferDialog);
     m_accounts = new AccountsPage(data);
     m_partySearch = new PartySearchPage(data);
     m_receivablesSearch = new TitleSearchPage(data, TitleKind::Receivable);
@@ -186,12 +191,6 @@ void TFVODIRI1::FormActivate()
     switchTo(Page::ProcessFlow);
 }
 
-void TFVODIRI1::runStep(const std::function<void()> &step)
-{
-    if (step)
-        step();
-}
-
 void TFVODIRI1::runReport(const std::function<void()> &report)
 {
     if (!report) {
@@ -245,6 +244,8 @@ void TFVODIRI1::connectPages()
             &TFVODIRI1::SpeedButton13Click);
     connect(m_treasury, &TreasuryPage::accountSearchRequested, this,
             &TFVODIRI1::SpeedButton14Click);
+    connect(m_treasury, &TreasuryPage::settlementSearchRequested, this,
+            &TFVODIRI1::openSettlementSearch);
 
     // Returns.
     connect(m_partySearch, &PartySearchPage::backRequested, this, &TFVODIRI1::Image13Click);
@@ -252,7 +253,9 @@ void TFVODIRI1::connectPages()
     connect(m_payablesSearch, &TitleSearchPage::backRequested, this, &TFVODIRI1::Image14Click);
     connect(m_movementSearch, &MovementSearchPage::backRequested, this, &TFVODIRI1::Image18Click);
     connect(m_accountPicker, &AccountPickerPage::accountPicked, this,
-            [this] { switchTo(Page::Treasury); });
+            &TFVODIRI1::DBGrid_Pesquisa_TES300DblClick);
+    connect(m_movementSearch, &MovementSearchPage::gridDoubleClicked, this,
+            &TFVODIRI1::DBGrid_Pesquisa_TES310DblClick);
     connect(m_partySearch, &PartySearchPage::gridDoubleClicked, this,
             &TFVODIRI1::DBGrid_Pesquisa_PES085DblClick);
     connect(m_receivablesSearch, &TitleSearchPage::gridDoubleClicked, this,
@@ -268,6 +271,12 @@ void TFVODIRI1::connectPages()
     connect(m_receivables, &TitlePage::reportRequested, this,
             [this] { runReport(receivablesReport); });
     connect(m_payables, &TitlePage::reportRequested, this, [this] { runReport(payablesReport); });
+    connect(m_treasury, &TreasuryPage::statementRequested, this, &TFVODIRI1::statementReport);
+}
+
+void TFVODIRI1::statementReport()
+{
+    runReport({});
 }
 
 QString TFVODIRI1::manualFileName()
@@ -319,6 +328,17 @@ void TFVODIRI1::openTitleSearch(TitleKind kind)
     (payables ? Retorno_Pesquisa_CPA : Retorno_Pesquisa_CRE) = 1;
 }
 
+// Settling a title: the route is set before the search runs, and a double click on
+// the grid then settles the title into the movement.
+void TFVODIRI1::openSettlementSearch(TitleKind kind)
+{
+    const bool payables = kind == TitleKind::Payable;
+    LimpaTabShett();
+    (payables ? Retorno_Pesquisa_CPA : Retorno_Pesquisa_CRE) = 2;
+    guarded([&] { (payables ? m_payablesSearch : m_receivablesSearch)->search(); });
+    showTabSheet(payables ? Page::PayablesSearch : Page::ReceivablesSearch);
+}
+
 void TFVODIRI1::SpeedButton9Click()
 {
     openTitleSearch(TitleKind::Receivable);
@@ -332,7 +352,7 @@ void TFVODIRI1::SpeedButton10Click()
 void TFVODIRI1::SpeedButton13Click()
 {
     LimpaTabShett();
-    guarded([this] { runStep(movementSearch); });
+    guarded([this] { m_movementSearch->search(); });
     showTabSheet(Page::MovementSearch);
 }
 
@@ -411,7 +431,7 @@ void TFVODIRI1::titleDoubleClick(TitleKind kind)
     LimpaTabShett();
     if (route == 2) {
         showTabSheet(Page::Treasury);
-        guarded([&] { runStep(payables ? payableSettlement : receivableSettlement); });
+        guarded([&] { TitleSettlement(m_data, kind).settle(); });
         return;
     }
     showTabSheet(routePage(route, {payables ? Page::Payables : Page::Receivables}));
@@ -434,4 +454,32 @@ void TFVODIRI1::DBGrid_Pesquisa_CRE200DblClick()
 void TFVODIRI1::DBGrid_Pesquisa_CPA100DblClick()
 {
     titleDoubleClick(TitleKind::Payable);
+}
+
+// The movement picked on the search page, found on the treasury page by account,
+// date and document. An empty result grid moves nothing.
+void TFVODIRI1::DBGrid_Pesquisa_TES310DblClick()
+{
+    switchTo(Page::Treasury);
+    guarded([this] {
+        QueryDataset *found = m_data.ADOQuery_TES310_Pes;
+        if (!found->isActive() || found->recNo() < 0)
+            return;
+        const QStringList key = {found->fieldText(QStringLiteral("NUMCON")),
+                                 found->fieldText(QStringLiteral("DATMOV")),
+                                 found->fieldText(QStringLiteral("DOCLAN"))};
+        m_data.ADOTable_TES310->locate(QStringLiteral("NUMCON; DATMOV; DOCLAN"), key,
+                                       LocateOption::CaseInsensitive | LocateOption::PartialKey);
+    });
+}
+
+// The account picked goes into the movement being edited.
+void TFVODIRI1::DBGrid_Pesquisa_TES300DblClick()
+{
+    switchTo(Page::Treasury);
+    guarded([this] {
+        const QString account = m_accountPicker->selectedAccount();
+        if (!account.isEmpty())
+            m_treasury->takeAccount(account);
+    });
 }

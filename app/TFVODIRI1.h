@@ -15,6 +15,7 @@ class MovementSearchPage;
 class PartyPage;
 class PartySearchPage;
 class ProcessFlowPage;
+class TForm_TESTC;
 class TitlePage;
 class TitleSearchPage;
 class TreasuryPage;
@@ -83,14 +84,12 @@ public:
     void DBGrid_Pesquisa_PES085DblClick();
     void DBGrid_Pesquisa_CRE200DblClick();
     void DBGrid_Pesquisa_CPA100DblClick();
+    void DBGrid_Pesquisa_TES310DblClick();
+    void DBGrid_Pesquisa_TES300DblClick();
     void VoltarClick();
 
-    // Steps that later parts of the program plug in: the settlement of a title
-    // picked in return mode 2, the movement search, the reports. Each runs inside
-    // the action's guard; an unset step does nothing, an unset report says so.
-    std::function<void()> receivableSettlement;
-    std::function<void()> payableSettlement;
-    std::function<void()> movementSearch;
+    // Reports that later parts of the program plug in. Each runs inside the action's
+    // guard; an unset report says so.
     std::function<void()> cashFlowReport;
     std::function<void()> financialResultReport;
     std::function<void()> partiesReport;
@@ -109,6 +108,7 @@ public:
     TitleSearchPage *payablesSearchPage() const { return m_payablesSearch; }
     MovementSearchPage *movementSearchPage() const { return m_movementSearch; }
     AccountPickerPage *accountPickerPage() const { return m_accountPicker; }
+    TForm_TESTC *transferDialog() const { return m_transferDialog; }
 
     // The web page of the product and the manual beside the data file.
     static QString manualFileName();
@@ -127,7 +127,10 @@ private:
     void openPartySearch(int route);
     void openTitleSearch(TitleKind kind);
     void titleDoubleClick(TitleKind kind);
-    static void runStep(const std::function<void()> &step);
+    // A settlement type chosen on the treasury page: the title search in return mode 2.
+    void openSettlementSearch(TitleKind kind);
+    // The account statement of the treasury page.
+    void statementReport();
     // A report button: runs the report, or says that it is not there yet.
     static void runReport(const std::function<void()> &report);
 
@@ -147,4 +150,5 @@ private:
     TitleSearchPage *m_payablesSearch;
     MovementSearchPage *m_movementSearch;
     AccountPickerPage *m_accountPicker;
+    TForm_TESTC *m_transferDialog;
 };

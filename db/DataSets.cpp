@@ -36,8 +36,6 @@ DataSets::DataSets(Database &db, QObject *parent)
     ADOQuery_TES300->setParamText(QStringLiteral("PARAM1"), QString());
     ADOQuery_TES310->setSql(movementInsertSql());
     ADOQuery_TES310->setParamText(QStringLiteral("pEMICHE"), QString());
-    ADOQuery_CAP100_Update->setSql(payableSettlementSql());
-    ADOQuery_CRE200_Update->setSql(receivableSettlementSql());
 
     ADOTable_EMP001->open();
     ADOTable_PES085->open();
@@ -68,23 +66,5 @@ QString DataSets::movementInsertSql()
         "EMICHE)",
         "VALUES",
         "(:pNUMCON,:pDATMOV,:pDOCLAN, :pTIPMOV,:pCREDEB, :pVLRMOV, :pHISMOV, :pCONMOV, :pEMICHE)"}
-        .join(QLatin1Char('\n'));
-}
-
-QString DataSets::payableSettlementSql()
-{
-    return QStringList{"UPDATE CAP100 SET DATBAI = :pDATBAI, VLRPAG = :pVLRPAG, ",
-                       "NUMCON = :pNUMCON, DOCLAN = :pDOCLAN, SITTIT = 'Pago',",
-                       "VLRJUR = :pVLRJUR, VLRMUL = :pVLRMUL, VLRABT = :pVLRABT WHERE",
-                       "NUMTIT = :pNUMTIT"}
-        .join(QLatin1Char('\n'));
-}
-
-QString DataSets::receivableSettlementSql()
-{
-    return QStringList{"UPDATE CRE200 SET DATBAI = :pDATBAI, VLRREC= :pVLRPAG, ",
-                       "NUMCON = :pNUMCON, DOCLAN = :pDOCLAN, SITTIT = 'Recebido',",
-                       "VLRJUR = :pVLRJUR, VLRMUL = :pVLRMUL, VLRABT = :pVLRABT WHERE",
-                       "NUMTIT = :pNUMTIT"}
         .join(QLatin1Char('\n'));
 }

@@ -35,10 +35,9 @@ public:
     QueryDataset *const ADOQuery_CAP100_Update;
     QueryDataset *const ADOQuery_CRE200_Update;
 
-    // The fixed statements, lines joined by line breaks.
+    // The movement insert, lines joined by line breaks. The settlement statements
+    // are put on their objects by the treasury's settlement when it runs.
     static QString movementInsertSql();
-    static QString payableSettlementSql();
-    static QString receivableSettlementSql();
 
 private:
     Database &m_db;

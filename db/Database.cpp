@@ -13,6 +13,8 @@
 #include <QSqlError>
 #include <QUuid>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace {
@@ -263,6 +265,7 @@ void Database::close()
     if (!m_db.isValid())
         return;
     m_handle = nullptr;
+    m_depth = 0;
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -297,16 +300,37 @@ QVector<QVector<QVariant>> Database::select(const QString &sql, const QVector<QV
 
 void Database::beginImmediate()
 {
-    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    // A write made of several steps (a transfer's two movements) runs in one
+    // transaction; the steps' own transactions then become savepoints inside it, so
+    // the whole write is kept or dropped as one.
+    if (m_depth > 0)
+        exec(QStringLiteral("SAVEPOINT vodiri_step%1").arg(m_depth));
+    else
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+    ++m_depth;
 }
 
 void Database::commit()
 {
-    exec(QStringLiteral("COMMIT"));
+    if (m_depth > 1)
+        exec(QStringLiteral("RELEASE vodiri_step%1").arg(m_depth - 1));
+    else
+        exec(QStringLiteral("COMMIT"));
+    m_depth = std::max(m_depth - 1, 0);
 }
 
 void Database::rollback()
 {
+    if (m_depth > 1) {
+        --m_depth;
+        const QByteArray sql = QStringLiteral("ROLLBACK TO vodiri_step%1; RELEASE vodiri_step%1")
+                                   .arg(m_depth)
+                                   .toLatin1();
+        if (m_handle && !sqlite3_get_autocommit(m_handle))
+            sqlite3_exec(m_handle, sql.constData(), nullptr, nullptr, nullptr);
+        return;
+    }
+    m_depth = 0;
     if (m_handle && !sqlite3_get_autocommit(m_handle))
         sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
 }

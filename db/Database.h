@@ -41,7 +41,8 @@ public:
 
     // A write that first reads (check, then update) starts with BEGIN IMMEDIATE so
     // that a second copy of the program waits for the lock instead of failing
-    // half-way with "database is locked".
+    // half-way with "database is locked". Begun inside another, it is a savepoint
+    // of the outer one: kept only when the outer one commits.
     void beginImmediate();
     void commit();
     void rollback();
@@ -57,4 +58,5 @@ private:
     QString m_connectionName;
     QString m_path;
     sqlite3 *m_handle = nullptr;
+    int m_depth = 0; // transactions begun and not yet ended, the outermost first
 };

@@ -4,25 +4,47 @@
 #include "widgets/DBGrid.h"
 #include "widgets/PageHeader.h"
 
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QVBoxLayout>
 
-AccountPickerPage::AccountPickerPage(DataSets &data, QWidget *parent) : QWidget(parent)
+AccountPickerPage::AccountPickerPage(DataSets &data, QWidget *parent)
+    : QWidget(parent), m_accounts(data.ADOTable_TES300)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new PageHeader(QStringLiteral("Pesquisa de Contas"), this));
-    auto *grid = new DBGrid(this);
-    grid->setObjectName(QStringLiteral("DBGrid_Pesquisa_TES300"));
-    grid->setDataset(data.ADOTable_TES300);
-    grid->setColumns({"NUMCON", "DESCON", "DATABE", "SALINI", "OBSCON"},
-                     {"Conta", "Descrição", "Data de Abertura", "Saldo Inicial", "Observação"});
-    grid->horizontalHeader()->setStretchLastSection(true);
+    setObjectName(QStringLiteral("AccountPickerPage_TES300"));
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(8, 4, 8, 6);
+    page->setSpacing(6);
+    page->addWidget(new PageHeader(QStringLiteral("Pesquisa de Contas"), this));
+
+    auto *step1 = new QGroupBox(QStringLiteral("Passo 1 - Selecione a Conta (Duplo Clik)"), this);
+    step1->setObjectName(QStringLiteral("GroupBox_Passo1"));
+    auto *box = new QVBoxLayout(step1);
+    box->setContentsMargins(8, 6, 8, 8);
+    m_grid = new DBGrid(step1);
+    m_grid->setObjectName(QStringLiteral("DBGrid_Pesquisa_TES300"));
+    m_grid->setColumns({"NUMCON", "DESCON", "DATABE", "SALINI", "OBSCON"},
+                       {"Conta", "Descrição da Conta", "Abertura", "Saldo Inicial", "Observação"});
+    m_grid->setDataset(m_accounts);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setColumnWidth(0, 90);
+    m_grid->setColumnWidth(1, 220);
+    m_grid->setColumnWidth(2, 100);
+    m_grid->setColumnWidth(3, 110);
+    box->addWidget(m_grid);
     // The page has no back button: the way out is to pick an account.
     auto *hint = new QLabel(
-        QStringLiteral("Dê um duplo clique na conta desejada para voltar à Tesouraria."), this);
+        QStringLiteral("Dê um duplo clique na conta desejada para voltar à Tesouraria."), step1);
     hint->setObjectName(QStringLiteral("Label_Dica"));
-    layout->addWidget(hint);
-    layout->addWidget(grid, 1);
-    connect(grid, &DBGrid::dblClick, this, &AccountPickerPage::accountPicked);
+    box->addWidget(hint);
+    page->addWidget(step1, 1);
+    connect(m_grid, &DBGrid::dblClick, this, &AccountPickerPage::accountPicked);
+}
+
+QString AccountPickerPage::selectedAccount() const
+{
+    if (!m_accounts->isActive() || m_accounts->recNo() < 0)
+        return QString();
+    return m_accounts->fieldText(QStringLiteral("NUMCON"));
 }

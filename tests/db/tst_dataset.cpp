@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "db/QueryDataset.h"
 #include "db/TableDataset.h"
+#include "treasury/TitleSettlement.h"
 
 #include "DbTestSupport.h"
 #include "TestWorkspace.h"
@@ -1146,6 +1147,7 @@ void TestDataset::settlementStatement()
 
     DataSets sets(db());
     QueryDataset *st = payable ? sets.ADOQuery_CAP100_Update : sets.ADOQuery_CRE200_Update;
+    st->setSql(TitleSettlement::statementSql(payable ? TitleKind::Payable : TitleKind::Receivable));
     const QStringList values{"05/04/2016", "100,3", "001", "DOC 7", "0,3", "0", "", "NF-10"};
     for (int i = 0; i < values.size(); ++i)
         st->setParamText(i, values[i]);

@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 #include "db/QueryDataset.h"
 #include "db/SqlTranslator.h"
+#include "treasury/TitleSettlement.h"
 
 #include "DbTestSupport.h"
 #include "TestWorkspace.h"
@@ -133,13 +134,13 @@ void TestTranslator::parameters_data()
         << QStringList{"pNUMCON", "pDATMOV", "pDOCLAN", "pTIPMOV", "pCREDEB",
                        "pVLRMOV", "pHISMOV", "pCONMOV", "pEMICHE"}
         << "TDTTTATTT";
-    QTest::newRow("payable settlement") << DataSets::payableSettlementSql()
+    QTest::newRow("payable settlement") << TitleSettlement::statementSql(TitleKind::Payable)
                                         << QStringList{"pDATBAI", "pVLRPAG", "pNUMCON", "pDOCLAN",
                                                        "pVLRJUR", "pVLRMUL", "pVLRABT", "pNUMTIT"}
                                         << "DATTAAAT";
     // The received amount reaches VLRREC through the parameter named pVLRPAG.
     QTest::newRow("receivable settlement")
-        << DataSets::receivableSettlementSql()
+        << TitleSettlement::statementSql(TitleKind::Receivable)
         << QStringList{"pDATBAI", "pVLRPAG", "pNUMCON", "pDOCLAN",
                        "pVLRJUR", "pVLRMUL", "pVLRABT", "pNUMTIT"}
         << "DATTAAAT";

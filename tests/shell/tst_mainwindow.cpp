@@ -364,6 +364,12 @@ private slots:
         QCOMPARE(shownPage(), 6);
         clickAt(child("SpeedButton14"));
         QCOMPARE(shownPage(), 12);
+        // Until the account statement is there, its button says so and the page stays.
+        window->LimpaTabShett();
+        window->showTabSheet(6);
+        clickFrame(child("Panel_Extrato"));
+        QCOMPARE(shownPage(), 6);
+        QCOMPARE(dialogs->messages.size(), 1);
     }
 
     // The party picked on the search page goes back by the route it came from.
@@ -597,9 +603,23 @@ private slots:
             QCOMPARE(shownPage(), 1);
     }
 
-    // Renders every page to PNG for a look at them (build/screenshots).
+    // Renders every page to PNG for a look at them (build/screenshots), with a few
+    // records so that the entry pages, the movement page above all, show content.
     void renderEveryPage()
     {
+        ws->exec(
+            "INSERT INTO TES300 (NUMCON, DESCON, DATABE, SALINI) VALUES "
+            "('001', 'Caixa', '2013-01-02', 500), ('002', 'Banco do Brasil', '2013-01-02', 0)");
+        ws->exec("INSERT INTO TES310 (NUMCON, DATMOV, DOCLAN, TIPMOV, CREDEB, VLRMOV, HISMOV, "
+                 "CONMOV) VALUES ('001', '2013-03-10', 'TR1', 'Transferências (Entre Contas)', "
+                 "'Débito', 250, 'Transferências entre contas, Conta Destino:002', 'Não')");
+        ws->exec("INSERT INTO PES085 (CNPCPF, NOMEMP, CIDEND) VALUES ('111', 'Ana Maria', "
+                 "'Campinas')");
+        ws->exec("INSERT INTO CAP100 (NUMTIT, CNPCPF, DATEMI, VLRTIT, DATVEN, SITTIT) VALUES "
+                 "('NF-7', '111', '2013-03-01', 100, '2013-03-31', 'Aberto')");
+        for (Dataset *d : ws->data().all())
+            if (d->isActive())
+                d->refresh();
         const QString folder = QStringLiteral(SCREENSHOT_DIR);
         QDir().mkpath(folder);
         for (int n = 1; n <= TFVODIRI1::pageCount; ++n) {

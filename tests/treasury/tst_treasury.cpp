@@ -1,0 +1,525 @@
+// The treasury page driven through the main window: the settlement of titles from
+// both searches, the transfer between accounts with its dialog, the movement types,
+// the account picker and what happens without a movement in edit.
+
+#include "TreasuryTestSupport.h"
+
+#include "treasury/MovementTypes.h"
+#include "treasury/TForm_TESTC.h"
+#include "widgets/DBComboBox.h"
+#include "widgets/DBEdit.h"
+#include "widgets/PictureButton.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDir>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+const QString Cheque = QStringLiteral("Pagamento com Cheque (Baixa Contas a Pagar)");
+const QString ByDebit = QStringLiteral("Pagamento com Débito (Baixa Contas a Pagar)");
+const QString Receipt = QStringLiteral("Recebimento de Título (Baixa Contas a Receber)");
+const QString Transfer = QStringLiteral("Transferências (Entre Contas)");
+
+// Runs `script` on the transfer dialog as soon as it is up, however long that takes.
+void whenDialogShows(TForm_TESTC *dialog, std::function<void()> script)
+{
+    auto *poll = new QTimer(dialog);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, dialog, [=] {
+        if (QApplication::activeModalWidget() != dialog)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        script();
+    });
+    poll->start();
+}
+
+void clickPanel(QWidget *dialog, const char *name)
+{
+    auto *panel = dialog->findChild<PictureButton *>(QLatin1String(name));
+    QVERIFY(panel);
+    QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+}
+
+QString numberText(const QString &stored)
+{
+    return stored.isEmpty() ? QString() : QString::number(stored.toDouble());
+}
+
+} // namespace
+
+class TestTreasury : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void settlement_data();
+    void settlement();
+    void settledTitleIsNotSettledAgain_data();
+    void settledTitleIsNotSettledAgain();
+    void transfer_data();
+    void transfer();
+    void movementTypes_data();
+    void movementTypes();
+    void accountPick_data();
+    void accountPick();
+    void calendarAndDateFollowEachOther();
+    void renderPages();
+};
+
+void TestTreasury::settlement_data()
+{
+    QTest::addColumn<bool>("payable");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("title"); // VLRTIT, VLRJUR, VLRMUL, VLRABT as stored
+    QTest::addColumn<QString>("answer");
+    // VLRJUR, VLRABT, paid, SITTIT in the file afterwards
+    QTest::addColumn<QStringList>("written");
+    QTest::addColumn<QStringList>("movement"); // CREDEB, VLRMOV, HISMOV, CONMOV
+
+    const QStringList paidByCheque = {"Débito", "110", "Pagamentos Título do NF-7 Com Cheque",
+                                      "Não"};
+    QTest::newRow("overpaid: interest")
+        << true << Cheque << QStringList{"100", "2", "1", ""} << "110"
+        << QStringList{"9", "0", "110", "Pago"} << paidByCheque;
+    QTest::newRow("underpaid: abatement")
+        << true << ByDebit << QStringList{"100", "2", "1", ""} << "90"
+        << QStringList{"2", "13", "90", "Pago"}
+        << QStringList{"Débito", "90", "Pagamentos Título do NF-7 Com Débito", "Não"};
+    QTest::newRow("abatement replaced, not added")
+        << true << ByDebit << QStringList{"100", "", "", "5"} << "90"
+        << QStringList{"0", "5", "90", "Pago"}
+        << QStringList{"Débito", "90", "Pagamentos Título do NF-7 Com Débito", "Não"};
+    QTest::newRow("zero: nothing adjusted")
+        << true << ByDebit << QStringList{"100", "2", "1", ""} << "0"
+        << QStringList{"2", "0", "0", "Pago"}
+        << QStringList{"Débito", "0", "Pagamentos Título do NF-7 Com Débito", "Não"};
+    QTest::newRow("0,1 + 0,2 at 0,3: no noise")
+        << true << ByDebit << QStringList{"0.1", "0.2", "", ""} << "0,3"
+        << QStringList{"0.2", "0", "0.3", "Pago"}
+        << QStringList{"Débito", "0,3", "Pagamentos Título do NF-7 Com Débito", "Não"};
+    QTest::newRow("receivable") << false << Receipt << QStringList{"100", "2", "1", ""} << "110"
+                                << QStringList{"9", "0", "110", "Recebido"}
+                                << QStringList{"Crédito", "110", "Recebimento do Título NF-7",
+                                               "Não"};
+    QTest::newRow("answer not a number")
+        << true << ByDebit << QStringList{"100", "2", "1", ""} << "cem"
+        << QStringList{"2", "", "", "Aberto"} << QStringList{"", "", "", ""};
+}
+
+// From the type selector to the title search and back with the title settled.
+void TestTreasury::settlement()
+{
+    QFETCH(bool, payable);
+    QFETCH(QString, type);
+    QFETCH(QStringList, title);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, written);
+    QFETCH(QStringList, movement);
+    TreasuryWindow t;
+    const QString table = payable ? "CAP100" : "CRE200";
+    const QString paid = payable ? "VLRPAG" : "VLRREC";
+    QVector<std::pair<QString, QVariant>> row = {{"NUMTIT", "NF-7"}, {"SITTIT", "Aberto"}};
+    const QStringList amounts = {"VLRTIT", "VLRJUR", "VLRMUL", "VLRABT"};
+    for (int i = 0; i < amounts.size(); ++i)
+        if (!title[i].isEmpty())
+            row.append({amounts[i], title[i].toDouble()});
+    insertRow(t.ws.database(), table, row);
+    t.reload();
+    t.startMovement("001", "05/04/2016", "DOC 7", type);
+
+    // Leaving the selector for the next entry opens the search in settlement mode.
+    DBComboBox *selector = t.page()->typeSelector();
+    selector->setFocus();
+    QTest::keyClick(selector, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(t.shownPage(), payable ? 10 : 9);
+    QCOMPARE(payable ? t.window->Retorno_Pesquisa_CPA : t.window->Retorno_Pesquisa_CRE, 2);
+
+    t.dialogs.textAnswers.enqueue({true, answer});
+    t.doubleClick(payable ? "DBGrid_Pesquisa_CPA100" : "DBGrid_Pesquisa_CRE200", 0);
+    QCOMPARE(t.shownPage(), 6);
+    QCOMPARE(t.dialogs.textPrompts,
+             QStringList{QStringLiteral("Confirmação do Valor | Confirme o valor de %1 do "
+                                        "Títulos: | %2")
+                             .arg(payable ? "pagamento" : "recebimento",
+                                  numberText(title[0]).replace('.', ','))});
+
+    const QString where = QStringLiteral("NUMTIT = 'NF-7'");
+    QCOMPARE(QStringList({numberText(t.stored(table, "VLRJUR", where).value(0)),
+                          numberText(t.stored(table, "VLRABT", where).value(0)),
+                          numberText(t.stored(table, paid, where).value(0)),
+                          t.stored(table, "SITTIT", where).value(0)}),
+             written);
+    TableDataset *m = t.data().ADOTable_TES310;
+    QCOMPARE(QStringList({m->fieldText("CREDEB"), m->fieldText("VLRMOV"), m->fieldText("HISMOV"),
+                          m->fieldText("CONMOV")}),
+             movement);
+    QVERIFY(m->isEditing()); // the user posts it
+    if (written[3] == "Aberto") {
+        QCOMPARE(t.dialogs.errors, QStringList{QStringLiteral("\"cem\" não é um valor válido.")});
+        return;
+    }
+    QVERIFY(t.dialogs.errors.isEmpty());
+    QCOMPARE(t.dialogs.messages,
+             QStringList{QStringLiteral("Baixa do título [NF-7] realizada com sucesso!")});
+    // The shown sign is the one written; the grid and the title page show the settlement.
+    QCOMPARE(t.window->findChild<DBComboBox *>("DBComboBox_TES310_CREDEB")->currentIndex(),
+             movement[0] == "Crédito" ? 0 : 1);
+    QCOMPARE(TitleKinds::searchQuery(t.data(), payable ? TitleKind::Payable : TitleKind::Receivable)
+                 ->fieldText("SITTIT"),
+             written[3]);
+    QCOMPARE(TitleKinds::titleTable(t.data(), payable ? TitleKind::Payable : TitleKind::Receivable)
+                 ->fieldText("SITTIT"),
+             written[3]);
+    m->post();
+    QCOMPARE(t.stored("TES310", "VLRMOV", "DOCLAN = 'DOC 7'").size(), 1);
+}
+
+void TestTreasury::settledTitleIsNotSettledAgain_data()
+{
+    QTest::addColumn<bool>("meanwhile");
+    // The grid shows the settlement: a second double click is refused.
+    QTest::newRow("second double click") << false;
+    // The grid still shows "Aberto"; another copy of the program settled it since.
+    QTest::newRow("settled by another copy") << true;
+}
+
+void TestTreasury::settledTitleIsNotSettledAgain()
+{
+    QFETCH(bool, meanwhile);
+    TreasuryWindow t;
+    insertRow(t.ws.database(), "CAP100",
+              {{"NUMTIT", "NF-8"}, {"SITTIT", "Aberto"}, {"VLRTIT", 100.0}});
+    t.reload();
+    t.startMovement("001", "05/04/2016", "DOC 8", ByDebit);
+    t.page()->DBComboBox_TES310_TIPMOVExit();
+    QCOMPARE(t.shownPage(), 10);
+    if (meanwhile) {
+        Database other;
+        other.open(t.ws.dataFile());
+        other.exec("UPDATE CAP100 SET SITTIT = 'Pago', VLRPAG = 100, DOCLAN = 'OUTRO' "
+                   "WHERE NUMTIT = 'NF-8'");
+    } else {
+        t.dialogs.textAnswers.enqueue({true, "100"});
+        t.doubleClick("DBGrid_Pesquisa_CPA100", 0);
+        t.data().ADOTable_TES310->cancel();
+        t.startMovement("001", "06/04/2016", "DOC 9", ByDebit);
+        t.window->LimpaTabShett();
+        t.window->showTabSheet(TFVODIRI1::Page::PayablesSearch);
+    }
+    t.dialogs.clear();
+    t.dialogs.textAnswers.enqueue({true, "100"});
+    t.doubleClick("DBGrid_Pesquisa_CPA100", 0);
+    QCOMPARE(t.shownPage(), 6);
+    QCOMPARE(t.dialogs.messages,
+             QStringList{QStringLiteral("Atenção!!! O Título [NF-8] já está Pago!")});
+    QVERIFY(t.dialogs.errors.isEmpty());
+    const QString where = QStringLiteral("NUMTIT = 'NF-8'");
+    QCOMPARE(t.stored("CAP100", "DOCLAN", where), QStringList{meanwhile ? "OUTRO" : "DOC 8"});
+    TableDataset *m = t.data().ADOTable_TES310;
+    QCOMPARE(m->fieldText("CREDEB"), QString());
+    QCOMPARE(m->fieldText("VLRMOV"), QString());
+    QCOMPARE(m->fieldText("HISMOV"), QString());
+    // The grid now shows what the file holds.
+    QCOMPARE(t.data().ADOQuery_CAP100->fieldText("SITTIT"), QStringLiteral("Pago"));
+}
+
+void TestTreasury::transfer_data()
+{
+    QTest::addColumn<QString>("accounts"); // registered account numbers, comma-separated
+    QTest::addColumn<QString>("script");   // what the user does in the dialog
+    QTest::addColumn<bool>("refuseOrigin");
+    QTest::addColumn<QStringList>("rows"); // NUMCON|CREDEB|VLRMOV|HISMOV of TES310 afterwards
+    QTest::addColumn<QString>("current");  // NUMCON of the page's movement
+    QTest::addColumn<QString>("shown");    // the message or error shown
+
+    QTest::newRow("250 from 1 to 2")
+        << "1,2"
+        << "finish 250" << false
+        << QStringList{"2|Crédito|250|Transferências entre contas, Conta Crédito:1",
+                       "1|Débito|250|Transferências entre contas, Conta Destino:2"}
+        << "2"
+        << "Transferencia Realizada com sucesso!";
+    QTest::newRow("cancelled on step 2") << "1,2"
+                                         << "cancel" << false << QStringList() << "1"
+                                         << "";
+    QTest::newRow("value not a number, then closed") << "1,2"
+                                                     << "bad value" << false << QStringList() << "1"
+                                                     << "\"duzentos\" não é um valor válido.";
+    QTest::newRow("origin refused") << "1,2"
+                                    << "finish 250" << true << QStringList() << "1"
+                                    << "Movimento recusado.";
+    QTest::newRow("no account to receive it")
+        << ""
+        << "finish 250" << false << QStringList() << "1"
+        << "Nenhuma conta de destino foi escolhida: cadastre a conta que receberá o valor "
+           "antes de transferir. Nada foi gravado.";
+}
+
+void TestTreasury::transfer()
+{
+    QFETCH(QString, accounts);
+    QFETCH(QString, script);
+    QFETCH(bool, refuseOrigin);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, current);
+    QFETCH(QString, shown);
+    TreasuryWindow t;
+    for (const QString &a : accounts.split(',', Qt::SkipEmptyParts))
+        insertRow(t.ws.database(), "TES300", {{"NUMCON", a}, {"DESCON", "Conta " + a}});
+    if (refuseOrigin)
+        t.ws.exec("CREATE TRIGGER refuse BEFORE INSERT ON TES310 WHEN NEW.CREDEB = 'Débito' "
+                  "BEGIN SELECT RAISE(ABORT, 'Movimento recusado'); END");
+    t.startMovement("1", "10/03/2013", "TR1", Transfer);
+
+    TForm_TESTC *dialog = t.window->transferDialog();
+    bool onStep2 = false;
+    whenDialogShows(dialog, [&] {
+        QCOMPARE(dialog->findChild<QStackedWidget *>()->currentIndex(), 0);
+        if (dialog->accounts()->recordCount() > 1)
+            dialog->accounts()->moveTo(1);
+        clickPanel(dialog, "Panel_Proximo");
+        auto *value = dialog->findChild<QLineEdit *>("Edit_Valor");
+        if (script == "cancel") {
+            clickPanel(dialog, "Panel_Cancelar2");
+            return;
+        }
+        value->setText(script == "bad value" ? "duzentos" : "250");
+        clickPanel(dialog, "Panel_Finalizar");
+        if (script == "bad value") {
+            onStep2 =
+                dialog->isVisible() && dialog->findChild<QStackedWidget *>()->currentIndex() == 1;
+            dialog->close(); // the window's close box
+        }
+    });
+    t.page()->DBComboBox_TES310_TIPMOVExit();
+
+    QCOMPARE(onStep2, script == "bad value");
+    QStringList found;
+    for (const auto &r : t.ws.database().select(
+             "SELECT NUMCON, CREDEB, VLRMOV, HISMOV, DATMOV, DOCLAN, CONMOV, TIPMOV, EMICHE "
+             "FROM TES310 ORDER BY rowid")) {
+        found << QStringLiteral("%1|%2|%3|%4")
+                     .arg(r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString());
+        QCOMPARE(r[4].toString(), QStringLiteral("2013-03-10"));
+        QCOMPARE(r[5].toString(), QStringLiteral("TR1"));
+        QCOMPARE(r[6].toString(), QStringLiteral("Não"));
+        QCOMPARE(r[7].toString(), Transfer);
+        QVERIFY(r[8].isNull() || r[8].toString().isEmpty());
+    }
+    QCOMPARE(found, rows);
+    TableDataset *m = t.data().ADOTable_TES310;
+    QCOMPARE(m->fieldText("NUMCON"), current);
+    // Anything but a stored transfer leaves the movement in edit.
+    QCOMPARE(m->isEditing(), rows.isEmpty());
+    if (rows.isEmpty() && script != "finish 250")
+        QCOMPARE(m->fieldText("CREDEB"), QString()); // nothing changed
+    const QStringList said = t.dialogs.messages + t.dialogs.errors;
+    QCOMPARE(said, shown.isEmpty() ? QStringList() : QStringList{shown});
+    // After a transfer the dialog's list is closed until the next showing.
+    QCOMPARE(dialog->accounts() && dialog->accounts()->isActive(), rows.isEmpty());
+}
+
+void TestTreasury::movementTypes_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("sign"); // CREDEB before
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QStringList>("after"); // HISMOV, CREDEB, CONMOV
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("message");
+
+    const QString none;
+    QTest::newRow("Pagamentos Diversos")
+        << "Pagamentos Diversos"
+        << "Crédito" << true
+        << QStringList{"Pagamentos Diversos (Sem Baixa CPA) referente: ", "Débito", "Não"} << 6
+        << none;
+    QTest::newRow("Tarifas") << "Tarifas e Outros Débitos Financeiros"
+                             << "Crédito" << true
+                             << QStringList{"Tarifas Bancária: ", "Débito", "Não"} << 6 << none;
+    QTest::newRow("Recebimento Diversos")
+        << "Recebimento Diversos"
+        << "Débito" << true
+        << QStringList{"Recebimento (Sem Baixa CRE) referente: ", "Crédito", "Não"} << 6 << none;
+    QTest::newRow("Cheque Avulso")
+        << "Cheque Avulso"
+        << "Crédito" << true
+        << QStringList{"Cheque Avulso (Sem Baixa CPA) nominal a:... Para Pagamento de:... ",
+                       "Débito", "Não"}
+        << 6 << none;
+    QTest::newRow("cheque payment with a sign")
+        << Cheque << "Débito" << true << QStringList{"antigo", "Débito", "Sim"} << 6 << none;
+    QTest::newRow("transfer with a sign")
+        << Transfer << "Débito" << true << QStringList{"antigo", "Débito", "Sim"} << 6 << none;
+    QTest::newRow("empty type") << ""
+                                << "" << true << QStringList{"antigo", "", "Sim"} << 6 << none;
+    QTest::newRow("typed text") << "pagamentos diversos"
+                                << "" << true << QStringList{"antigo", "", "Sim"} << 6 << none;
+    QTest::newRow("no movement in edit")
+        << "Pagamentos Diversos"
+        << "Crédito" << false << QStringList{"antigo", "Crédito", "Sim"} << 6
+        << MovementTypes::noMovementMessage();
+    QTest::newRow("settlement without a movement in edit")
+        << ByDebit << "" << false << QStringList{"antigo", "", "Sim"} << 6
+        << MovementTypes::noMovementMessage();
+}
+
+// The type selector left on a stored, reconciled movement.
+void TestTreasury::movementTypes()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, sign);
+    QFETCH(bool, editing);
+    QFETCH(QStringList, after);
+    QFETCH(int, page);
+    QFETCH(QString, message);
+    TreasuryWindow t;
+    QVector<std::pair<QString, QVariant>> row = {{"NUMCON", "1"},   {"DATMOV", "2016-03-10"},
+                                                 {"DOCLAN", "D1"},  {"HISMOV", "antigo"},
+                                                 {"CONMOV", "Sim"}, {"VLRMOV", 10.0}};
+    if (!type.isEmpty())
+        row.append({"TIPMOV", type});
+    if (!sign.isEmpty())
+        row.append({"CREDEB", sign});
+    insertRow(t.ws.database(), "TES310", row);
+    t.reload();
+    t.window->LimpaTabShett();
+    t.window->showTabSheet(TFVODIRI1::Page::Treasury);
+    TableDataset *m = t.data().ADOTable_TES310;
+    if (editing)
+        m->edit();
+    t.page()->DBComboBox_TES310_TIPMOVExit();
+
+    QCOMPARE(t.shownPage(), page);
+    QCOMPARE(QStringList({m->fieldText("HISMOV"), m->fieldText("CREDEB"), m->fieldText("CONMOV")}),
+             after);
+    QCOMPARE(t.window->findChild<DBEdit *>("DBEdit_TES310_HISMOV")->text(), after[0]);
+    QCOMPARE(t.window->findChild<DBComboBox *>("DBComboBox_TES310_CONMOV")->currentText(),
+             after[2]);
+    QCOMPARE(m->isEditing(), editing);
+    QCOMPARE(t.dialogs.messages, message.isEmpty() ? QStringList() : QStringList{message});
+    QVERIFY(t.dialogs.errors.isEmpty());
+    if (editing)
+        m->post();
+    QCOMPARE(t.stored("TES310", "HISMOV", "1"), QStringList{after[0]});
+}
+
+void TestTreasury::accountPick_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::newRow("new movement") << true;
+    QTest::newRow("no movement in edit") << false;
+}
+
+void TestTreasury::accountPick()
+{
+    QFETCH(bool, editing);
+    TreasuryWindow t;
+    insertRow(t.ws.database(), "TES300", {{"NUMCON", "001"}, {"DESCON", "Caixa"}});
+    insertRow(t.ws.database(), "TES300", {{"NUMCON", "002"}, {"DESCON", "Banco"}});
+    insertRow(t.ws.database(), "TES310", {{"NUMCON", "009"}, {"DOCLAN", "D1"}});
+    t.reload();
+    t.window->LimpaTabShett();
+    t.window->showTabSheet(TFVODIRI1::Page::Treasury);
+    TableDataset *m = t.data().ADOTable_TES310;
+    if (editing)
+        m->insert();
+    QTest::mouseClick(t.window->findChild<QWidget *>("SpeedButton14"), Qt::LeftButton);
+    QCOMPARE(t.shownPage(), 12);
+    t.doubleClick("DBGrid_Pesquisa_TES300", 1);
+    QCOMPARE(t.shownPage(), 6);
+    QCOMPARE(m->isEditing(), editing);
+    QCOMPARE(m->fieldText("NUMCON"), editing ? QStringLiteral("002") : QStringLiteral("009"));
+    QCOMPARE(t.page()->accountEditor()->text(), m->fieldText("NUMCON"));
+    if (editing)
+        QCOMPARE(QApplication::focusWidget(), t.page()->dateEditor());
+    QCOMPARE(t.dialogs.messages,
+             editing ? QStringList() : QStringList{MovementTypes::noMovementMessage()});
+    QCOMPARE(t.stored("TES310", "NUMCON", "1"), QStringList{"009"});
+}
+
+void TestTreasury::calendarAndDateFollowEachOther()
+{
+    TreasuryWindow t;
+    insertRow(t.ws.database(), "TES310", {{"NUMCON", "1"}, {"DATMOV", "2013-03-10"}});
+    insertRow(t.ws.database(), "TES310", {{"NUMCON", "2"}, {"DATMOV", "2016-07-05"}});
+    t.reload();
+    t.window->LimpaTabShett();
+    t.window->showTabSheet(TFVODIRI1::Page::Treasury);
+    QCalendarWidget *calendar = t.page()->calendar();
+    TableDataset *m = t.data().ADOTable_TES310;
+    QCOMPARE(calendar->selectedDate(), QDate(2013, 3, 10));
+    m->next();
+    QCOMPARE(calendar->selectedDate(), QDate(2016, 7, 5));
+    QTest::keyClicks(t.page()->dateEditor(), "x"); // not a date: the calendar waits
+    QCOMPARE(calendar->selectedDate(), QDate(2016, 7, 5));
+    t.page()->dateEditor()->clear();
+    QTest::keyClicks(t.page()->dateEditor(), "01/02/2017");
+    QCOMPARE(calendar->selectedDate(), QDate(2017, 2, 1));
+
+    calendar->setSelectedDate(QDate(2017, 2, 20));
+    t.page()->MonthCalendar_TES310_datmovClick();
+    QCOMPARE(m->fieldText("DATMOV"), QStringLiteral("20/02/2017"));
+    QCOMPARE(t.page()->dateEditor()->text(), QStringLiteral("20/02/2017"));
+    QCOMPARE(QApplication::focusWidget(), t.window->findChild<QWidget *>("DBEdit_TES310_docmov"));
+}
+
+// The treasury page with a movement, the movement search, the account picker and both
+// steps of the transfer dialog, as PNG files for a look at them.
+void TestTreasury::renderPages()
+{
+    TreasuryWindow t;
+    insertRow(
+        t.ws.database(), "TES300",
+        {{"NUMCON", "001"}, {"DESCON", "Caixa"}, {"DATABE", "2013-01-02"}, {"SALINI", 500.0}});
+    insertRow(t.ws.database(), "TES300",
+              {{"NUMCON", "002"}, {"DESCON", "Banco do Brasil"}, {"DATABE", "2013-01-02"}});
+    insertRow(t.ws.database(), "TES310",
+              {{"NUMCON", "001"},
+               {"DATMOV", "2013-03-10"},
+               {"DOCLAN", "TR1"},
+               {"TIPMOV", "Transferências (Entre Contas)"},
+               {"CREDEB", "Débito"},
+               {"VLRMOV", 250.0},
+               {"HISMOV", "Transferências entre contas, Conta Destino:002"},
+               {"CONMOV", "Não"}});
+    t.reload();
+    const QString folder = QStringLiteral(SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    const QList<QPair<TFVODIRI1::Page, QString>> pages = {
+        {TFVODIRI1::Page::Treasury, "treasury"},
+        {TFVODIRI1::Page::MovementSearch, "movement-search"},
+        {TFVODIRI1::Page::AccountPicker, "account-picker"}};
+    for (const auto &[page, name] : pages) {
+        t.window->LimpaTabShett();
+        t.window->showTabSheet(page);
+        QCoreApplication::processEvents();
+        QVERIFY(t.window->grab().save(QDir(folder).filePath(name + ".png")));
+    }
+    TForm_TESTC *dialog = t.window->transferDialog();
+    whenDialogShows(dialog, [&] {
+        QVERIFY(dialog->grab().save(QDir(folder).filePath("transfer-step1.png")));
+        clickPanel(dialog, "Panel_Proximo");
+        dialog->findChild<QLineEdit *>("Edit_Valor")->setText("150,75");
+        QCoreApplication::processEvents();
+        QVERIFY(dialog->grab().save(QDir(folder).filePath("transfer-step2.png")));
+        clickPanel(dialog, "Panel_Finalizar");
+    });
+    QCOMPARE(dialog->showTransfer(), int(TForm_TESTC::Finished));
+    QCOMPARE(dialog->value(), 150.75);
+    QCOMPARE(dialog->destination(), QStringLiteral("001"));
+    QCOMPARE(dialog->size(), QSize(510, 335));
+}
+
+QTEST_MAIN(TestTreasury)
+#include "tst_treasury.moc"

@@ -1,0 +1,71 @@
+#include "treasury/MovementTransfer.h"
+
+#include "db/DataSets.h"
+#include "db/DbError.h"
+#include "treasury/MovementTypes.h"
+
+namespace MovementTransfer {
+
+QString originHistory(const QString &destination)
+{
+    return QStringLiteral("Transferências entre contas, Conta Destino:") + destination;
+}
+
+QString destinationHistory(const QString &origin)
+{
+    return QStringLiteral("Transferências entre contas, Conta Crédito:") + origin;
+}
+
+void store(DataSets &data, const QString &destination, Money value)
+{
+    TableDataset &movement = *data.ADOTable_TES310;
+    if (!movement.isEditing())
+        throw DbError(MovementTypes::noMovementMessage());
+    if (destination.isEmpty())
+        throw DbError(QStringLiteral("Nenhuma conta de destino foi escolhida: cadastre a conta "
+                                     "que receberá o valor antes de transferir. Nada foi "
+                                     "gravado."));
+
+    movement.setFieldText(QStringLiteral("HISMOV"), originHistory(destination));
+    movement.setFieldText(QStringLiteral("VLRMOV"), value.text());
+    movement.setFieldText(QStringLiteral("CREDEB"), MovementTypes::debit());
+    movement.setFieldText(QStringLiteral("CONMOV"), MovementTypes::notReconciled());
+
+    const QString origin = movement.fieldText(QStringLiteral("NUMCON"));
+    const QString date = movement.fieldText(QStringLiteral("DATMOV"));
+    const QString document = movement.fieldText(QStringLiteral("DOCLAN"));
+
+    // Always the movement insert, whatever report ran its own statement here before.
+    QueryDataset &insert = *data.ADOQuery_TES310;
+    insert.setSql(DataSets::movementInsertSql());
+    insert.setParamText(QStringLiteral("pNUMCON"), destination);
+    insert.setParamText(QStringLiteral("pDATMOV"), date);
+    insert.setParamText(QStringLiteral("pDOCLAN"), document);
+    insert.setParamText(QStringLiteral("pTIPMOV"), MovementTypes::transfer());
+    insert.setParamText(QStringLiteral("pCREDEB"), MovementTypes::credit());
+    insert.setParamText(QStringLiteral("pVLRMOV"), value.text());
+    insert.setParamText(QStringLiteral("pHISMOV"), destinationHistory(origin));
+    insert.setParamText(QStringLiteral("pCONMOV"), MovementTypes::notReconciled());
+    insert.setParamText(QStringLiteral("pEMICHE"), QString());
+
+    Database &db = data.database();
+    db.beginImmediate();
+    try {
+        insert.execSql();
+        movement.post();
+        db.commit();
+    } catch (...) {
+        db.rollback();
+        // A post that went through before the commit failed shows a row the file
+        // does not hold; the refresh puts the file's rows back.
+        if (!movement.isEditing())
+            movement.refresh();
+        throw;
+    }
+
+    movement.refresh();
+    movement.locate(QStringLiteral("NUMCON;DATMOV;DOCLAN"), {destination, date, document},
+                    LocateOption::CaseInsensitive | LocateOption::PartialKey);
+}
+
+} // namespace MovementTransfer

@@ -1,0 +1,281 @@
+#include "treasury/TForm_TESTC.h"
+
+#include "db/DbError.h"
+#include "db/TableDataset.h"
+#include "db/Values.h"
+#include "resources/Resources.h"
+#include "widgets/DBGrid.h"
+#include "widgets/Guard.h"
+#include "widgets/PictureButton.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QColor TreasuryFrame(0xce, 0x5c, 0x00);
+
+QPixmap nextPicture()
+{
+    // The "Voltar" arrow turned round.
+    return QPixmap(QString::fromLatin1(Icons::Back)).transformed(QTransform().scale(-1, 1));
+}
+
+QPixmap cancelPicture()
+{
+    QPixmap pixmap(48, 48);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xcc, 0x00, 0x00));
+    p.drawEllipse(QRectF(5, 5, 38, 38));
+    p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(17, 17), QPointF(31, 31));
+    p.drawLine(QPointF(31, 17), QPointF(17, 31));
+    return pixmap;
+}
+
+PictureButton *panel(const QString &name, const QPixmap &picture, const QString &caption,
+                     QWidget *parent)
+{
+    auto *b = new PictureButton(parent);
+    b->setObjectName(name);
+    b->setPicture(picture);
+    b->setFrameColor(TreasuryFrame);
+    b->setCaption(caption);
+    b->setFrameHint(caption);
+    b->setPictureHint(caption);
+    b->setFixedSize(b->sizeHint());
+    return b;
+}
+
+// One step: the heading over a read-only help text at the left and the step's
+// entries at the right, its buttons at the lower right.
+QWidget *stepPage(const QString &name, const QString &heading, const QStringList &help,
+                  QWidget *entries, const QList<PictureButton *> &buttons)
+{
+    auto *page = new QWidget;
+    page->setObjectName(name);
+    auto *layout = new QGridLayout(page);
+    layout->setContentsMargins(10, 8, 10, 10);
+    layout->setHorizontalSpacing(10);
+    auto *title = new QLabel(heading, page);
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.15);
+    title->setFont(bold);
+    layout->addWidget(title, 0, 0, 1, 2);
+    auto *text = new QPlainTextEdit(page);
+    text->setObjectName(name == QLatin1String("NomeConta") ? QStringLiteral("Memo1")
+                                                           : QStringLiteral("Memo2"));
+    text->setReadOnly(true);
+    text->setFocusPolicy(Qt::NoFocus);
+    text->setPlainText(help.join(QLatin1Char('\n')));
+    // One line of the help per line on the screen, as it was written.
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont small = text->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    text->setFont(small);
+    int widest = 0;
+    for (const QString &line : help)
+        widest = std::max(widest, text->fontMetrics().horizontalAdvance(line));
+    text->setFixedWidth(widest + 24);
+    text->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #fffbe6; }"));
+    layout->addWidget(text, 1, 0, 2, 1);
+    entries->setParent(page);
+    layout->addWidget(entries, 1, 1);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    for (PictureButton *b : buttons) {
+        b->setParent(page);
+        row->addWidget(b);
+    }
+    layout->addLayout(row, 2, 1);
+    layout->setRowStretch(1, 1);
+    return page;
+}
+
+} // namespace
+
+TForm_TESTC::TForm_TESTC(const QString &dataFile, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      m_dataFile(dataFile)
+{
+    setObjectName(QStringLiteral("Form_TESTC"));
+    setWindowTitle(QStringLiteral("Transferencia entre contas"));
+    setFixedSize(510, 335);
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    // The steps are pages whose tabs are never shown.
+    m_steps = new QStackedWidget(this);
+    m_steps->setObjectName(QStringLiteral("PageControl1"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_steps);
+
+    m_grid = new DBGrid;
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_grid->horizontalHeader()->setDefaultSectionSize(72);
+    // The row indicator: a narrow band at the left that marks the current account.
+    m_grid->verticalHeader()->setVisible(true);
+    m_grid->verticalHeader()->setMinimumWidth(12);
+    m_grid->verticalHeader()->setHighlightSections(true);
+    m_grid->setShowGrid(true);
+    auto *next =
+        panel(QStringLiteral("Panel_Proximo"), nextPicture(), QStringLiteral("Próximo"), nullptr);
+    auto *cancel1 = panel(QStringLiteral("Panel_Cancelar1"), cancelPicture(),
+                          QStringLiteral("Cancelar"), nullptr);
+    m_steps->addWidget(stepPage(QStringLiteral("NomeConta"),
+                                QStringLiteral("Passo 1 - Definir a Conta Destino"), accountHelp(),
+                                m_grid, {next, cancel1}));
+
+    auto *valueBox = new QWidget;
+    auto *valueLayout = new QVBoxLayout(valueBox);
+    valueLayout->setContentsMargins(0, 20, 0, 0);
+    auto *valueLabel = new QLabel(QStringLiteral("Valor da Transferência"), valueBox);
+    m_valueText = new QLineEdit(valueBox);
+    m_valueText->setObjectName(QStringLiteral("Edit_Valor"));
+    valueLabel->setBuddy(m_valueText);
+    valueLayout->addWidget(valueLabel);
+    valueLayout->addWidget(m_valueText);
+    valueLayout->addStretch(1);
+    auto *finish =
+        panel(QStringLiteral("Panel_Finalizar"), QPixmap(QString::fromLatin1(Icons::Confirm)),
+              QStringLiteral("Finalizar"), nullptr);
+    auto *cancel2 = panel(QStringLiteral("Panel_Cancelar2"), cancelPicture(),
+                          QStringLiteral("Cancelar"), nullptr);
+    m_steps->addWidget(stepPage(QStringLiteral("Valor"),
+                                QStringLiteral("Passo 2 - Definir o valor a ser transferido"),
+                                valueHelp(), valueBox, {finish, cancel2}));
+
+    for (PictureButton *b : {next, cancel1, finish, cancel2}) {
+        void (TForm_TESTC::*act)() = b == next     ? &TForm_TESTC::ProximoClick
+                                     : b == finish ? &TForm_TESTC::FinalizarClick
+                                                   : &TForm_TESTC::CancelarClick;
+        connect(b, &PictureButton::frameClicked, this, act);
+        connect(b, &PictureButton::pictureClicked, this, act);
+    }
+}
+
+TForm_TESTC::~TForm_TESTC()
+{
+    m_grid->setDataset(nullptr);
+}
+
+QStringList TForm_TESTC::accountHelp()
+{
+    return {"Transferência entre Contas é o ",
+            "processo de saida de ",
+            "recursos(Dinheiro) de uma contra para ",
+            "outra.",
+            "",
+            "A conta de onde sairá o recuros é ",
+            "chamada conta de Origem.",
+            "",
+            "Já a conta onde será dado entrada do ",
+            "recuros é chamada conta de destino.",
+            "",
+            "O primeiro passo é definir o nome da ",
+            "conta de destino do recursos.",
+            "Ou seja o nome da conta que receberá ",
+            "a importância transferida."};
+}
+
+QStringList TForm_TESTC::valueHelp()
+{
+    return {"Transferência entre Contas é o ",
+            "processo de saida de ",
+            "recursos(Dinheiro) de uma contra para ",
+            "outra.",
+            "",
+            "O valor da transferencia será o mesmo ",
+            "porem:",
+            "A conta de onde sairá o valor será ",
+            "debitado.",
+            "",
+            "Já a conta onde será dado entrada do ",
+            "recuros o valor será creditado.",
+            "",
+            "Defina o valor que será transferido de ",
+            "uma conta para a outra."};
+}
+
+void TForm_TESTC::openAccounts()
+{
+    if (!m_db.isOpen()) {
+        m_db.open(m_dataFile);
+        // This connection only reads.
+        m_db.exec(QStringLiteral("PRAGMA query_only = ON"));
+    }
+    if (!m_accounts) {
+        m_accounts = std::make_unique<TableDataset>(m_db, QStringLiteral("TES300"));
+        m_accounts->setObjectName(QStringLiteral("ADOTable_TES300"));
+        m_grid->setDataset(m_accounts.get());
+    }
+    // The accounts as the file holds them now, the first one current.
+    if (m_accounts->isActive())
+        m_accounts->close();
+    m_accounts->open();
+}
+
+void TForm_TESTC::closeAccounts()
+{
+    if (m_accounts)
+        m_accounts->close();
+}
+
+int TForm_TESTC::showTransfer()
+{
+    m_steps->setCurrentIndex(0);
+    m_result = Undecided;
+    m_value = 0;
+    m_destination.clear();
+    if (!guarded([this] { openAccounts(); }))
+        return m_result;
+    exec();
+    return m_result;
+}
+
+void TForm_TESTC::ProximoClick()
+{
+    m_steps->setCurrentIndex(1);
+    m_valueText->setFocus();
+}
+
+void TForm_TESTC::CancelarClick()
+{
+    m_result = Cancelled;
+    reject();
+}
+
+void TForm_TESTC::FinalizarClick()
+{
+    guarded([this] {
+        const bool hasAccount = m_accounts && m_accounts->recNo() >= 0;
+        const QString destination = hasAccount ? m_accounts->fieldText(0) : QString();
+        const auto value = Values::parseNumber(m_valueText->text());
+        // The dialog stays on this step so that the value can be mended or the
+        // transfer cancelled; closing it now is no transfer.
+        if (!value)
+            throw DbError(QStringLiteral("\"%1\" não é um valor válido.").arg(m_valueText->text()));
+        m_destination = destination;
+        m_value = *value;
+        m_result = Finished;
+        accept();
+    });
+}
