@@ -7,6 +7,10 @@
 #include "registers/CompanyPage.h"
 #include "registers/PartyPage.h"
 #include "registers/PartySearchPage.h"
+#include "reports/CashFlowReport.h"
+#include "reports/FinancialResultReport.h"
+#include "reports/PartiesReport.h"
+#include "reports/TitlesReport.h"
 #include "titles/TitlePage.h"
 #include "titles/TitleSearchPage.h"
 #include "treasury/AccountPickerPage.h"
@@ -148,14 +152,29 @@ void TFVODIRI1::runStep(const std::function<void()> &step)
         step();
 }
 
-void TFVODIRI1::runReport(const std::function<void()> &report)
+void TFVODIRI1::Panel8Click()
 {
-    if (!report) {
-        Dialogs::instance().showMessage(
-            QStringLiteral("Este relatório ainda não está disponível nesta versão do VODIri."));
-        return;
-    }
-    guarded(report);
+    guarded([this] { CashFlowReport::run(m_data, Dialogs::instance()); });
+}
+
+void TFVODIRI1::Panel16Click()
+{
+    guarded([this] { FinancialResultReport::run(m_data, Dialogs::instance()); });
+}
+
+void TFVODIRI1::Panel27Click()
+{
+    guarded([this] { PartiesReport::run(m_data, Dialogs::instance()); });
+}
+
+void TFVODIRI1::Panel20Click()
+{
+    guarded([this] { TitlesReport::run(m_data, Dialogs::instance(), TitleKind::Receivable); });
+}
+
+void TFVODIRI1::Panel24Click()
+{
+    guarded([this] { TitlesReport::run(m_data, Dialogs::instance(), TitleKind::Payable); });
 }
 
 void TFVODIRI1::connectPages()
@@ -167,10 +186,8 @@ void TFVODIRI1::connectPages()
     connect(m_flow, &ProcessFlowPage::receivablesRequested, this, [this] { switchTo(Page::Receivables); });
     connect(m_flow, &ProcessFlowPage::payablesRequested, this, [this] { switchTo(Page::Payables); });
     connect(m_flow, &ProcessFlowPage::treasuryRequested, this, [this] { switchTo(Page::Treasury); });
-    connect(m_flow, &ProcessFlowPage::cashFlowRequested, this,
-            [this] { runReport(cashFlowReport); });
-    connect(m_flow, &ProcessFlowPage::financialResultRequested, this,
-            [this] { runReport(financialResultReport); });
+    connect(m_flow, &ProcessFlowPage::cashFlowRequested, this, &TFVODIRI1::Panel8Click);
+    connect(m_flow, &ProcessFlowPage::financialResultRequested, this, &TFVODIRI1::Panel16Click);
     connect(m_flow, &ProcessFlowPage::helpRequested, this,
             [] { Dialogs::instance().openWithShell(manualFileName()); });
     connect(m_flow, &ProcessFlowPage::webPageRequested, this,
@@ -212,12 +229,9 @@ void TFVODIRI1::connectPages()
     connect(m_payables, &TitlePage::generatorRequested, m_receivables, &TitlePage::Panel21Click);
 
     // Reports.
-    connect(m_party, &PartyPage::reportRequested, this,
-            [this] { runReport(partiesReport); });
-    connect(m_receivables, &TitlePage::reportRequested, this,
-            [this] { runReport(receivablesReport); });
-    connect(m_payables, &TitlePage::reportRequested, this,
-            [this] { runReport(payablesReport); });
+    connect(m_party, &PartyPage::reportRequested, this, &TFVODIRI1::Panel27Click);
+    connect(m_receivables, &TitlePage::reportRequested, this, &TFVODIRI1::Panel20Click);
+    connect(m_payables, &TitlePage::reportRequested, this, &TFVODIRI1::Panel24Click);
 }
 
 void TFVODIRI1::VoltarClick()

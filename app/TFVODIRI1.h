@@ -86,16 +86,18 @@ public:
     void VoltarClick();
 
     // Steps that later parts of the program plug in: the settlement of a title
-    // picked in return mode 2, the movement search, the reports. Each runs inside
-    // the action's guard; an unset step does nothing, an unset report says so.
+    // picked in return mode 2 and the movement search. Each runs inside the
+    // action's guard; an unset step does nothing.
     std::function<void()> receivableSettlement;
     std::function<void()> payableSettlement;
     std::function<void()> movementSearch;
-    std::function<void()> cashFlowReport;
-    std::function<void()> financialResultReport;
-    std::function<void()> partiesReport;
-    std::function<void()> receivablesReport;
-    std::function<void()> payablesReport;
+
+    // The report buttons; each runs its report inside the guard.
+    void Panel8Click();  // cash flow
+    void Panel16Click(); // financial result
+    void Panel27Click(); // clients and suppliers
+    void Panel20Click(); // receivables
+    void Panel24Click(); // payables
 
     ProcessFlowPage *processFlowPage() const { return m_flow; }
     CompanyPage *companyPage() const { return m_company; }
@@ -124,8 +126,6 @@ private:
     void openTitleSearch(TitleKind kind);
     void titleDoubleClick(TitleKind kind);
     static void runStep(const std::function<void()> &step);
-    // A report button: runs the report, or says that it is not there yet.
-    static void runReport(const std::function<void()> &report);
 
     DataSets &m_data;
     QWidget *m_pageControl;

@@ -163,9 +163,13 @@ private slots:
             clickFrame(child(name.constData()));
         QCOMPARE(shownPage(), page);
         QVERIFY(dialogs->errors.isEmpty());
-        // The two report buttons leave the page as it is; until the reports are
-        // there they say so instead of doing nothing.
-        QCOMPARE(dialogs->messages.size(), page == 1 ? 1 : 0);
+        // The two report buttons leave the page as it is and hand their page to
+        // the shell (every prompt cancelled: the proposed answers).
+        QVERIFY(dialogs->messages.isEmpty());
+        if (page == 1)
+            QCOMPARE(dialogs->shellOpens, QStringList{panel == QLatin1String("Panel8")
+                                                          ? QStringLiteral("Fluxo_de_caixa.html")
+                                                          : QStringLiteral("DRF.html")});
     }
 
     void helpOpensTheManualFromThePictureOnly()
