@@ -145,6 +145,12 @@ private slots:
     void pages();
     void unreadableSettlementDate_data();
     void unreadableSettlementDate();
+    void proposedOpeningBalance_data();
+    void proposedOpeningBalance();
+    void unreadableAmounts_data();
+    void unreadableAmounts();
+    void titleStatements_data();
+    void titleStatements();
 };
 
 void TestReportPages::pages_data()
@@ -194,6 +200,10 @@ void TestReportPages::pages_data()
     QTest::newRow("cash flow, detailed")
         << cashFlow << flowTitles << "YNN" << QStringList{"01/03/2013", "03/03/2013", "100"}
         << fluxo << "fluxo_detalhado.html"
+        << "ADOQuery_CAP100" << -1;
+    QTest::newRow("cash flow, only Real and open titles")
+        << cashFlow << flowTitles << "NYY" << QStringList{"01/03/2013", "05/03/2013", "100"}
+        << fluxo << "fluxo_real_aberto.html"
         << "ADOQuery_CAP100" << -1;
     QTest::newRow("cash flow, a day that adds up to zero, negative opening")
         << cashFlow << flowTitles << "YNN" << QStringList{"04/03/2013", "05/03/2013", "-20"}
@@ -324,6 +334,175 @@ void TestReportPages::unreadableSettlementDate()
     QCOMPARE(dialogs.errors, QStringList{message});
     QVERIFY(dialogs.shellOpens.isEmpty());
     QVERIFY(!QFileInfo::exists(TitlesReport::fileName(kind)));
+}
+
+void TestReportPages::proposedOpeningBalance_data()
+{
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("yesNo");
+    QTest::addColumn<QString>("proposed");
+
+    QTest::newRow("1 takes the balance of account 1 and the movements of 1 and 10") << "1"
+                                                                                    << "10/01/2013"
+                                                                                    << "N"
+                                                                                    << "1170";
+    QTest::newRow("not reconciled only still counts every earlier movement") << "1"
+                                                                             << "21/01/2013"
+                                                                             << "Y"
+                                                                             << "1120,5";
+    QTest::newRow("nothing before the first movement") << "10"
+                                                       << "01/01/2013"
+                                                       << "N"
+                                                       << "500";
+    QTest::newRow("(Todos) matches no account") << "(Todos)"
+                                                << "21/01/2013"
+                                                << "N"
+                                                << "0";
+}
+
+// The opening balance proposed to the user: the account's initial balance and every
+// movement before the period.
+void TestReportPages::proposedOpeningBalance()
+{
+    QFETCH(QString, account);
+    QFETCH(QString, start);
+    QFETCH(QString, yesNo);
+    QFETCH(QString, proposed);
+
+    TestWorkspace ws;
+    for (const char *sql : {"INSERT INTO TES300 (NUMCON,SALINI) VALUES ('10',500)",
+                            "INSERT INTO TES300 (NUMCON,SALINI) VALUES ('1',1000)",
+                            "INSERT INTO TES310 (NUMCON,DATMOV,CREDEB,VLRMOV,CONMOV) VALUES "
+                            "('1','2013-01-05','Crédito',200,'Não')",
+                            "INSERT INTO TES310 (NUMCON,DATMOV,CREDEB,VLRMOV,CONMOV) VALUES "
+                            "('10','2013-01-06','Débito',30,'Não')",
+                            "INSERT INTO TES310 (NUMCON,DATMOV,CREDEB,VLRMOV,CONMOV) VALUES "
+                            "('1','2013-01-20','Débito',49.5,'Sim')",
+                            "INSERT INTO TES310 (NUMCON,DATMOV,CREDEB,VLRMOV,CONMOV) VALUES "
+                            "('1','2013-01-21','Crédito',1000,'Não')"})
+        ws.exec(QString::fromUtf8(sql));
+    ScriptedDialogs dialogs;
+    script(dialogs, yesNo, {start, "31/01/2013", account});
+    QVERIFY(guarded([&] { AccountStatement::run(ws.data(), dialogs); }));
+    QCOMPARE(dialogs.textPrompts.last(),
+             QStringLiteral("Saldo Inicial | Informe o saldo inicial do Extrato | ") + proposed);
+}
+
+void TestReportPages::unreadableAmounts_data()
+{
+    QTest::addColumn<Report>("report");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("yesNo");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("file"); // written all the same; empty: no page
+
+    const QString settledWithoutAmount =
+        "INSERT INTO CRE200 (NUMTIT,DATVEN,VLRTIT,TIPTIT,SITTIT,DATBAI) VALUES "
+        "('R9','2013-03-02',10,'Real','Recebido','2013-03-02')";
+    QTest::newRow("statement opening balance")
+        << Report(&AccountStatement::run) << QStringList{} << "N"
+        << QStringList{cancel, cancel, cancel, "mil"} << "";
+    QTest::newRow("cash flow opening balance")
+        << Report([](DataSets &d, Dialogs &g) { CashFlowReport::run(d, g, today); })
+        << QStringList{} << "NNN" << QStringList{"01/03/2013", "03/03/2013", "cem"}
+        << CashFlowReport::fileName();
+    QTest::newRow("cash flow, received without the received amount")
+        << Report([](DataSets &d, Dialogs &g) { CashFlowReport::run(d, g, today); })
+        << QStringList{settledWithoutAmount} << "YNN"
+        << QStringList{"01/03/2013", "03/03/2013", "0"} << CashFlowReport::fileName();
+    QTest::newRow("financial result, received without the received amount")
+        << Report(&FinancialResultReport::run) << QStringList{settledWithoutAmount} << "Y"
+        << QStringList{} << FinancialResultReport::fileName();
+}
+
+// An amount that is not a number is told once; the statement stops, the others go on
+// counting it as nothing.
+void TestReportPages::unreadableAmounts()
+{
+    QFETCH(Report, report);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, yesNo);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, file);
+
+    TestWorkspace ws;
+    for (const QString &sql : rows)
+        ws.exec(sql);
+    ScriptedDialogs dialogs;
+    script(dialogs, yesNo, texts);
+    QVERIFY(guarded([&] { report(ws.data(), dialogs); }));
+    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Numero inválido para Entrada!!!")});
+    QCOMPARE(dialogs.shellOpens, file.isEmpty() ? QStringList() : QStringList{file});
+}
+
+void TestReportPages::titleStatements_data()
+{
+    QTest::addColumn<bool>("receivable");
+    QTest::addColumn<QStringList>("filters"); // type, [class,] situation; <cancel>: (Todos)
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QStringList>("params");
+
+    const QString a = cancel;
+    const QString start = QStringLiteral("01/01/1950");
+    const QString end = QStringLiteral("01/01/2900");
+    QTest::newRow("receivables, type and situation")
+        << true << QStringList{"Real", "Aberto"}
+        << " WHERE TIPTIT LIKE :Param1 AND SITTIT like :Param2 AND DATVEN >= :Param3 AND "
+           "DATVEN <= :Param4 AND PES085.CNPCPF = CRE200.CNPCPF"
+        << QStringList{"%Real%", "%Aberto%", start, end};
+    QTest::newRow("receivables, situation")
+        << true << QStringList{a, "Aberto"}
+        << " WHERE SITTIT like :Param1 AND DATVEN >= :Param2 AND DATVEN <= :Param3 AND "
+           "PES085.CNPCPF = CRE200.CNPCPF"
+        << QStringList{"%Aberto%", start, end};
+    QTest::newRow("payables, all three")
+        << false << QStringList{"Real", "Imp", "Pago"}
+        << " WHERE TIPTIT LIKE :Param1 AND CLAGAS like :Param2 AND SITTIT like :Param3 AND "
+           "DATVEN >= :Param4 AND DATVEN <= :Param5 AND PES085.CNPCPF = CAP100.CNPCPF"
+        << QStringList{"%Real%", "%Imp%", "%Pago%", start, end};
+    QTest::newRow("payables, class and situation")
+        << false << QStringList{a, "Impostos", "Aberto"}
+        << " WHERE CLAGAS LIKE :Param1 AND SITTIT like :Param2 AND DATVEN >= :Param3 AND "
+           "DATVEN <= :Param4 AND PES085.CNPCPF = CAP100.CNPCPF"
+        << QStringList{"%Impostos%", "%Aberto%", start, end};
+    QTest::newRow("payables, type and class")
+        << false << QStringList{"Real", "Imp", a}
+        << " WHERE TIPTIT LIKE :Param1 AND CLAGAS like :Param2 AND DATVEN >= :Param3 AND "
+           "DATVEN <= :Param4 AND PES085.CNPCPF = CAP100.CNPCPF"
+        << QStringList{"%Real%", "%Imp%", start, end};
+    QTest::newRow("payables, class") << false << QStringList{a, "Imp", a}
+                                     << " WHERE CLAGAS LIKE :Param1 AND DATVEN >= :Param2 AND "
+                                        "DATVEN <= :Param3 AND PES085.CNPCPF = CAP100.CNPCPF"
+                                     << QStringList{"%Imp%", start, end};
+    QTest::newRow("payables, none") << false << QStringList{a, a, a}
+                                    << " WHERE DATVEN >= :Param1 AND DATVEN <= :Param2 AND "
+                                       "PES085.CNPCPF = CAP100.CNPCPF"
+                                    << QStringList{start, end};
+}
+
+// The statement a filter choice composes, as the search grid is left holding it.
+void TestReportPages::titleStatements()
+{
+    QFETCH(bool, receivable);
+    QFETCH(QStringList, filters);
+    QFETCH(QString, condition);
+    QFETCH(QStringList, params);
+
+    TestWorkspace ws;
+    ScriptedDialogs dialogs;
+    script(dialogs, "N", QStringList{cancel, cancel} + filters);
+    const TitleKind kind = receivable ? TitleKind::Receivable : TitleKind::Payable;
+    QVERIFY(guarded([&] { TitlesReport::run(ws.data(), dialogs, kind, today); }));
+    const QueryDataset *q = receivable ? ws.data().ADOQuery_CRE200 : ws.data().ADOQuery_CAP100;
+    QCOMPARE(q->sql(),
+             QStringLiteral("SELECT * FROM %1, PES085")
+                     .arg(receivable ? QStringLiteral("CRE200") : QStringLiteral("CAP100")) +
+                 condition + QStringLiteral(" Order By DATVEN"));
+    QStringList bound;
+    for (int i = 0; i < q->paramCount(); ++i)
+        bound << q->paramValue(q->paramName(i)).toString();
+    QCOMPARE(bound, params);
 }
 
 QTEST_MAIN(TestReportPages)
