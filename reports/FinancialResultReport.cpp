@@ -85,20 +85,26 @@ public:
     {
     }
 
-    // Walks a statement's rows; `add` writes the row's detail and gives its amount.
-    Money sum(QueryDataset *q, const QString &sql,
-              const std::function<QString(QueryDataset *, int, QString &)> &rowText)
+    using RowReader = std::function<QString(QueryDataset *, int, const QVector<int> &, QString &)>;
+
+    // Walks a statement's rows. The columns are looked up once; `read` gives a row's
+    // amount text and, when the detail is listed, its detail line.
+    Money sum(QueryDataset *q, const QString &sql, const QStringList &columns,
+              const RowReader &read)
     {
         q->close();
         q->setSql(sql);
         q->setParamText(0, m_period.start);
         q->setParamText(1, m_period.end);
         q->open();
+        QVector<int> c;
+        for (const QString &name : columns)
+            c << q->requireField(name);
         Money total;
         const int rows = q->recordCount();
         for (int r = 0; r < rows; ++r) {
             QString amountText;
-            const QString line = rowText(q, r, amountText);
+            const QString line = read(q, r, c, amountText);
             if (m_detail)
                 appendDetailRow(m_out, line);
             // A row whose amount cannot be read is told once and adds nothing.
@@ -114,30 +120,32 @@ public:
     Money titles(QueryDataset *q, const QString &sql, const QString &settled,
                  const QString &settledColumn)
     {
-        return sum(q, sql, [&](QueryDataset *d, int r, QString &amountText) {
-            const bool isSettled =
-                d->cellText(r, d->requireField(QStringLiteral("SITTIT"))) == settled;
-            amountText = d->cellText(
-                r, d->requireField(isSettled ? settledColumn : QStringLiteral("VLRTIT")));
-            return QStringLiteral(" Título: ") +
-                   escape(d->cellText(r, d->requireField(QStringLiteral("NUMTIT")))) +
-                   QStringLiteral(" Valor: ") + escape(amountText) +
-                   QStringLiteral(" Dat.Vecto: ") +
-                   escape(d->cellText(r, d->requireField(QStringLiteral("DATVEN"))));
-        });
+        const QStringList columns{QStringLiteral("SITTIT"), settledColumn, QStringLiteral("VLRTIT"),
+                                  QStringLiteral("NUMTIT"), QStringLiteral("DATVEN")};
+        return sum(q, sql, columns,
+                   [&](QueryDataset *d, int r, const QVector<int> &c, QString &amountText) {
+                       amountText = d->cellText(r, d->cellText(r, c[0]) == settled ? c[1] : c[2]);
+                       if (!m_detail)
+                           return QString();
+                       return QStringLiteral(" Título: ") + escape(d->cellText(r, c[3])) +
+                              QStringLiteral(" Valor: ") + escape(amountText) +
+                              QStringLiteral(" Dat.Vecto: ") + escape(d->cellText(r, c[4]));
+                   });
     }
 
     Money movements(const QString &condition)
     {
+        const QStringList columns{QStringLiteral("VLRMOV"), QStringLiteral("NUMCON"),
+                                  QStringLiteral("DOCLAN"), QStringLiteral("DATMOV")};
         return sum(m_data.ADOQuery_TES310, QStringLiteral("SELECT * FROM TES310") + condition,
-                   [](QueryDataset *d, int r, QString &amountText) {
-                       amountText = d->cellText(r, d->requireField(QStringLiteral("VLRMOV")));
-                       return QStringLiteral(" Conta: ") +
-                              escape(d->cellText(r, d->requireField(QStringLiteral("NUMCON")))) +
-                              QStringLiteral(" Documento: ") +
-                              escape(d->cellText(r, d->requireField(QStringLiteral("DOCLAN")))) +
-                              QStringLiteral(" Dat.Mov: ") +
-                              escape(d->cellText(r, d->requireField(QStringLiteral("DATMOV")))) +
+                   columns,
+                   [&](QueryDataset *d, int r, const QVector<int> &c, QString &amountText) {
+                       amountText = d->cellText(r, c[0]);
+                       if (!m_detail)
+                           return QString();
+                       return QStringLiteral(" Conta: ") + escape(d->cellText(r, c[1])) +
+                              QStringLiteral(" Documento: ") + escape(d->cellText(r, c[2])) +
+                              QStringLiteral(" Dat.Mov: ") + escape(d->cellText(r, c[3])) +
                               QStringLiteral(" Valor: ") + escape(amountText);
                    });
     }
