@@ -7,6 +7,7 @@
 #include "registers/CompanyPage.h"
 #include "registers/PartyPage.h"
 #include "registers/PartySearchPage.h"
+#include "reports/AccountStatement.h"
 #include "reports/CashFlowReport.h"
 #include "reports/FinancialResultReport.h"
 #include "reports/PartiesReport.h"
@@ -175,6 +176,11 @@ void TFVODIRI1::Panel20Click()
 void TFVODIRI1::Panel24Click()
 {
     guarded([this] { TitlesReport::run(m_data, Dialogs::instance(), TitleKind::Payable); });
+}
+
+void TFVODIRI1::ExtratoClick()
+{
+    guarded([this] { AccountStatement::run(m_data, Dialogs::instance()); });
 }
 
 void TFVODIRI1::connectPages()

@@ -98,6 +98,7 @@ public:
     void Panel27Click(); // clients and suppliers
     void Panel20Click(); // receivables
     void Panel24Click(); // payables
+    void ExtratoClick(); // account statement, the treasury page's "Extrato"
 
     ProcessFlowPage *processFlowPage() const { return m_flow; }
     CompanyPage *companyPage() const { return m_company; }
