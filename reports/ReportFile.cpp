@@ -10,9 +10,13 @@ namespace ReportFile {
 
 QByteArray pageBytes(const QStringList &lines)
 {
+    qsizetype size = 0;
+    for (const QString &line : lines)
+        size += line.size() + 2;
     QByteArray out;
+    out.reserve(size);
     for (const QString &line : lines) {
-        out += Windows1252::encode(line);
+        Windows1252::appendEncoded(out, line);
         out += "\r\n";
     }
     return out;

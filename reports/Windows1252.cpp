@@ -25,12 +25,32 @@ namespace Windows1252 {
 QByteArray encode(const QString &text)
 {
     QByteArray out;
-    out.reserve(text.size());
+    appendEncoded(out, text);
+    return out;
+}
+
+void appendEncoded(QByteArray &out, const QString &text)
+{
+    // Most lines are plain Latin-1 letters: written straight into the buffer.
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        char32_t code = text[i].unicode();
-        if (QChar::isHighSurrogate(code) && i + 1 < n && text[i + 1].isLowSurrogate()) {
-            code = QChar::surrogateToUcs4(text[i], text[i + 1]);
+    const qsizetype start = out.size();
+    out.resize(start + n);
+    char *dst = out.data() + start;
+    const char16_t *src = reinterpret_cast<const char16_t *>(text.constData());
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t c = src[i];
+        if (c >= 0x80 && (c < 0xA0 || c > 0xFF))
+            break;
+        dst[i] = char(c);
+    }
+    if (i == n)
+        return;
+    out.resize(start + i);
+    for (; i < n; ++i) {
+        char32_t code = src[i];
+        if (QChar::isHighSurrogate(code) && i + 1 < n && QChar::isLowSurrogate(src[i + 1])) {
+            code = QChar::surrogateToUcs4(src[i], src[i + 1]);
             ++i;
         } else if (QChar::isSurrogate(code)) {
             code = 0xFFFD; // half a pair is no character at all
@@ -41,7 +61,6 @@ QByteArray encode(const QString &text)
         else
             out.append("&#" + QByteArray::number(quint32(code)) + ';');
     }
-    return out;
 }
 
 QString decode(const QByteArray &bytes)

@@ -10,6 +10,8 @@ namespace Windows1252 {
 // Encodes the text; a character the code page cannot hold is written as an HTML
 // numeric character reference ("😀" -> "&#128512;"), so nothing is lost.
 QByteArray encode(const QString &text);
+// The same, appended to `out`.
+void appendEncoded(QByteArray &out, const QString &text);
 // Reads bytes of the code page; the five unassigned bytes become U+FFFD.
 QString decode(const QByteArray &bytes);
 
