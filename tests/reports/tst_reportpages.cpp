@@ -112,7 +112,9 @@ const QStringList payables{
     "INSERT INTO CAP100 (NUMTIT,CNPCPF,DATVEN,VLRTIT,TIPTIT,SITTIT,CLAGAS) VALUES "
     "('P5','222','2013-03-16',90,'Real','Aberto','Despesas Administrativas')",
     "INSERT INTO CAP100 (NUMTIT,CNPCPF,DATVEN,VLRTIT,TIPTIT,SITTIT,CLAGAS) VALUES "
-    "('P6','111','2013-03-17',10,'Real','Aberto','Investimentos e Aplicações')"};
+    "('P6','111','2013-03-17',10,'Real','Aberto','Investimentos e Aplicações')",
+    "INSERT INTO CAP100 (NUMTIT,CNPCPF,DATVEN,VLRTIT,TIPTIT,SITTIT,CLAGAS) VALUES "
+    "('P7','222','2013-03-19',20,'Real','Aberto','Despesas Comerciais')"};
 
 const QStringList register_{
     "INSERT INTO PES085 (TIPEMP,CNPCPF,NOMEMP,CEPLOC,ENDEMP,NUMEND,BAIEND,CIDEND,SIGUFS,EMAEMP,"
@@ -241,11 +243,11 @@ void TestReportPages::pages_data()
 
     QTest::newRow("payables by supplier")
         << payable << parties + payables << "Y" << QStringList{} << pagar << "pagar_fornecedor.html"
-        << "ADOQuery_CAP100" << 6;
+        << "ADOQuery_CAP100" << 7;
     QTest::newRow("payables of the class Despesas")
         << payable << parties + payables << "N"
         << QStringList{cancel, cancel, cancel, "Despesas", cancel} << pagar << "pagar_despesas.html"
-        << "ADOQuery_CAP100" << 3;
+        << "ADOQuery_CAP100" << 4;
     QTest::newRow("payables, (todos) in lower case selects nothing")
         << payable << parties + payables << "N" << QStringList{cancel, cancel, "(todos)"} << pagar
         << "pagar_vazio.html"
