@@ -9,6 +9,11 @@
 #include "registers/CompanyPage.h"
 #include "registers/PartyPage.h"
 #include "registers/PartySearchPage.h"
+#include "reports/AccountStatement.h"
+#include "reports/CashFlowReport.h"
+#include "reports/FinancialResultReport.h"
+#include "reports/PartiesReport.h"
+#include "reports/TitlesReport.h"
 #include "titles/TitlePage.h"
 #include "titles/TitleSearchPage.h"
 #include "treasury/AccountPickerPage.h"
@@ -191,14 +196,34 @@ void TFVODIRI1::FormActivate()
     switchTo(Page::ProcessFlow);
 }
 
-void TFVODIRI1::runReport(const std::function<void()> &report)
+void TFVODIRI1::Panel8Click()
 {
-    if (!report) {
-        Dialogs::instance().showMessage(
-            QStringLiteral("Este relatório ainda não está disponível nesta versão do VODIri."));
-        return;
-    }
-    guarded(report);
+    guarded([this] { CashFlowReport::run(m_data, Dialogs::instance()); });
+}
+
+void TFVODIRI1::Panel16Click()
+{
+    guarded([this] { FinancialResultReport::run(m_data, Dialogs::instance()); });
+}
+
+void TFVODIRI1::Panel27Click()
+{
+    guarded([this] { PartiesReport::run(m_data, Dialogs::instance()); });
+}
+
+void TFVODIRI1::Panel20Click()
+{
+    guarded([this] { TitlesReport::run(m_data, Dialogs::instance(), TitleKind::Receivable); });
+}
+
+void TFVODIRI1::Panel24Click()
+{
+    guarded([this] { TitlesReport::run(m_data, Dialogs::instance(), TitleKind::Payable); });
+}
+
+void TFVODIRI1::ExtratoClick()
+{
+    guarded([this] { AccountStatement::run(m_data, Dialogs::instance()); });
 }
 
 void TFVODIRI1::connectPages()
@@ -214,10 +239,8 @@ void TFVODIRI1::connectPages()
             [this] { switchTo(Page::Payables); });
     connect(m_flow, &ProcessFlowPage::treasuryRequested, this,
             [this] { switchTo(Page::Treasury); });
-    connect(m_flow, &ProcessFlowPage::cashFlowRequested, this,
-            [this] { runReport(cashFlowReport); });
-    connect(m_flow, &ProcessFlowPage::financialResultRequested, this,
-            [this] { runReport(financialResultReport); });
+    connect(m_flow, &ProcessFlowPage::cashFlowRequested, this, &TFVODIRI1::Panel8Click);
+    connect(m_flow, &ProcessFlowPage::financialResultRequested, this, &TFVODIRI1::Panel16Click);
     connect(m_flow, &ProcessFlowPage::helpRequested, this, [] {
         // The user always gets a manual: the program's own copy when the folder has none.
         Manual::ensureInWorkingDirectory();
@@ -267,16 +290,10 @@ void TFVODIRI1::connectPages()
     connect(m_payables, &TitlePage::generatorRequested, m_receivables, &TitlePage::Panel21Click);
 
     // Reports.
-    connect(m_party, &PartyPage::reportRequested, this, [this] { runReport(partiesReport); });
-    connect(m_receivables, &TitlePage::reportRequested, this,
-            [this] { runReport(receivablesReport); });
-    connect(m_payables, &TitlePage::reportRequested, this, [this] { runReport(payablesReport); });
-    connect(m_treasury, &TreasuryPage::statementRequested, this, &TFVODIRI1::statementReport);
-}
-
-void TFVODIRI1::statementReport()
-{
-    runReport({});
+    connect(m_party, &PartyPage::reportRequested, this, &TFVODIRI1::Panel27Click);
+    connect(m_receivables, &TitlePage::reportRequested, this, &TFVODIRI1::Panel20Click);
+    connect(m_payables, &TitlePage::reportRequested, this, &TFVODIRI1::Panel24Click);
+    connect(m_treasury, &TreasuryPage::statementRequested, this, &TFVODIRI1::ExtratoClick);
 }
 
 QString TFVODIRI1::manualFileName()

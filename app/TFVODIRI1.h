@@ -5,7 +5,6 @@
 #include <QMainWindow>
 #include <QVector>
 
-#include <functional>
 
 class AccountPickerPage;
 class AccountsPage;
@@ -88,13 +87,13 @@ public:
     void DBGrid_Pesquisa_TES300DblClick();
     void VoltarClick();
 
-    // Reports that later parts of the program plug in. Each runs inside the action's
-    // guard; an unset report says so.
-    std::function<void()> cashFlowReport;
-    std::function<void()> financialResultReport;
-    std::function<void()> partiesReport;
-    std::function<void()> receivablesReport;
-    std::function<void()> payablesReport;
+    // The report buttons; each runs its report inside the guard.
+    void Panel8Click();  // cash flow
+    void Panel16Click(); // financial result
+    void Panel27Click(); // clients and suppliers
+    void Panel20Click(); // receivables
+    void Panel24Click(); // payables
+    void ExtratoClick(); // account statement, the treasury page's "Extrato"
 
     ProcessFlowPage *processFlowPage() const { return m_flow; }
     CompanyPage *companyPage() const { return m_company; }
@@ -129,10 +128,6 @@ private:
     void titleDoubleClick(TitleKind kind);
     // A settlement type chosen on the treasury page: the title search in return mode 2.
     void openSettlementSearch(TitleKind kind);
-    // The account statement of the treasury page.
-    void statementReport();
-    // A report button: runs the report, or says that it is not there yet.
-    static void runReport(const std::function<void()> &report);
 
     DataSets &m_data;
     QWidget *m_pageControl;

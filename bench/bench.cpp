@@ -10,12 +10,18 @@
 
 #include "db/DataSets.h"
 #include "db/Database.h"
-#include "db/SqlStatement.h"
 #include "db/DbError.h"
 #include "db/QueryDataset.h"
 #include "db/Schema.h"
+#include "db/SqlStatement.h"
 #include "db/TableDataset.h"
 #include "db/Values.h"
+#include "reports/AccountStatement.h"
+#include "reports/CashFlowReport.h"
+#include "reports/FinancialResultReport.h"
+#include "reports/PartiesReport.h"
+#include "reports/TitlesReport.h"
+#include "widgets/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -24,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QQueue>
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -436,6 +443,132 @@ QString ratio(double ours, double stock)
     return stock > 0 ? QString::asprintf("%.1fx", ours / stock) : QStringLiteral("-");
 }
 
+// ---------------------------------------------------------------------------------
+// The reports, from the button to the written file, with the answers a user types.
+
+class BenchAnswers : public Dialogs
+{
+public:
+    QQueue<bool> yesNo;
+    QQueue<QString> texts; // an empty text cancels, keeping the proposed value
+    bool askText(const QString &, const QString &, QString &value) override
+    {
+        const QString t = texts.isEmpty() ? QString() : texts.dequeue();
+        if (!t.isEmpty())
+            value = t;
+        return !t.isEmpty();
+    }
+    bool askYesNo(const QString &, const QString &) override
+    {
+        return !yesNo.isEmpty() && yesNo.dequeue();
+    }
+    bool askOkCancel(const QString &) override { return true; }
+    void showMessage(const QString &text) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    }
+    void showError(const QString &text) override
+    {
+        std::fprintf(stderr, "error: %s\n", qPrintable(text));
+    }
+    void openWithShell(const QString &) override {}
+};
+
+void benchReports(const QString &folder, DataSets &sets, RawConnection &raw, int repeat)
+{
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder); // the pages are written beside the data file
+    auto report = [&](const char *figure, const char *limit, const QString &yesNo,
+                      const QStringList &texts, const std::function<void(Dialogs &)> &run,
+                      const std::function<void()> &stock) {
+        BenchAnswers answers;
+        const double ours = timeMedian(repeat, [&] {
+            answers.yesNo.clear();
+            answers.texts.clear();
+            for (const QChar c : yesNo)
+                answers.yesNo << (c == QLatin1Char('Y'));
+            for (const QString &t : texts)
+                answers.texts << t;
+            run(answers);
+        });
+        const double stockMs = timeMedian(repeat, stock);
+        row(figure, ms(ours), QString::fromLatin1(limit), ms(stockMs), ratio(ours, stockMs));
+    };
+    auto runAll = [&raw](const QStringList &sqls) {
+        for (const QString &sql : sqls)
+            raw.run(sql.toUtf8().constData(), 3);
+    };
+    auto statementSql = [](const char *from, const char *to) {
+        return QStringList{
+            "SELECT SALINI, NUMCON FROM TES300 WHERE NUMCON LIKE '%001%' ORDER BY NUMCON",
+            // Concatenated: QString::arg would read "%001" as a place marker.
+            "SELECT CREDEB,VLRMOV FROM TES310 WHERE NUMCON LIKE '%001%' AND DATMOV >= "
+            "'1900-01-01' AND DATMOV < '" +
+                QLatin1String(from) + "'",
+            "SELECT * FROM TES310, TES300 WHERE TES310.NUMCON LIKE '%001%' AND DATMOV >= '" +
+                QLatin1String(from) + "' AND DATMOV <= '" + QLatin1String(to) +
+                "' AND TES300.NUMCON = TES310.NUMCON Order By DATMOV"};
+    };
+
+    report(
+        "(f) statement, account 001, one month", "300 ms", "N", {"01/03/2024", "31/03/2024", "001"},
+        [&](Dialogs &d) { AccountStatement::run(sets, d); },
+        [&] { runAll(statementSql("2024-03-01", "2024-03-31")); });
+    report(
+        "(f) statement, account 001, ten years", "2000 ms", "N",
+        {"01/01/2016", "31/12/2025", "001"}, [&](Dialogs &d) { AccountStatement::run(sets, d); },
+        [&] { runAll(statementSql("2016-01-01", "2025-12-31")); });
+    report(
+        "(g) cash flow, 365 days", "500 ms", "NNN", {"31/12/2023", "31/12/2024"},
+        [&](Dialogs &d) { CashFlowReport::run(sets, d, QDate(2024, 1, 1)); },
+        [&] {
+            for (QDate day(2024, 1, 1); day <= QDate(2024, 12, 31); day = day.addDays(1)) {
+                const QString iso = Values::isoFromDate(day);
+                runAll({QStringLiteral("SELECT * FROM CRE200 WHERE DATVEN = '%1' AND ((SITTIT "
+                                       "= 'Aberto') OR (SITTIT = 'Recebido')) Order By DATVEN")
+                            .arg(iso),
+                        QStringLiteral("SELECT * FROM CAP100 WHERE DATVEN = '%1' AND ((SITTIT "
+                                       "= 'Aberto') OR (SITTIT = 'Pago')) Order By DATVEN")
+                            .arg(iso)});
+            }
+        });
+    report(
+        "(h) financial result, ten years", "1000 ms", "N", {"01/01/2016", "31/12/2025"},
+        [&](Dialogs &d) { FinancialResultReport::run(sets, d); },
+        [&] {
+            const QString period = QStringLiteral(" >= '2016-01-01' AND %1 <= '2025-12-31'");
+            QStringList sqls{"SELECT * FROM CRE200 WHERE DATVEN" + period.arg("DATVEN") +
+                                 " AND ((SITTIT = 'Aberto') OR (SITTIT = 'Recebido'))",
+                             "SELECT * FROM TES310 WHERE DATMOV" + period.arg("DATMOV") +
+                                 " AND TIPMOV = 'Recebimento Diversos'"};
+            for (const QString &c : Schema::expenseClasses())
+                sqls << "SELECT * FROM CAP100 WHERE DATVEN" + period.arg("DATVEN") +
+                            " AND CLAGAS = '" + c +
+                            "' AND ((SITTIT = 'Aberto') OR (SITTIT = 'Pago'))";
+            sqls << "SELECT * FROM TES310 WHERE DATMOV" + period.arg("DATMOV") +
+                        " AND TIPMOV IN ('Pagamentos Diversos', 'Cheque Avulso')"
+                 << "SELECT * FROM TES310 WHERE DATMOV" + period.arg("DATMOV") +
+                        " AND TIPMOV = 'Tarifas e Outros Débitos Financeiros'";
+            runAll(sqls);
+        });
+    const QString titles = QStringLiteral(
+        "SELECT * FROM %1, PES085 WHERE DATVEN >= '1950-01-01' AND DATVEN <= '2900-01-01' AND "
+        "PES085.CNPCPF = %1.CNPCPF Order By DATVEN");
+    report(
+        "(i) receivables report, whole period", "2000 ms", "N", {},
+        [&](Dialogs &d) { TitlesReport::run(sets, d, TitleKind::Receivable); },
+        [&] { runAll({titles.arg("CRE200")}); });
+    report(
+        "(i) payables report, whole period", "2000 ms", "N", {},
+        [&](Dialogs &d) { TitlesReport::run(sets, d, TitleKind::Payable); },
+        [&] { runAll({titles.arg("CAP100")}); });
+    report(
+        "(i) parties report, all", "2000 ms", "", {},
+        [&](Dialogs &d) { PartiesReport::run(sets, d); },
+        [&] { runAll({"SELECT * FROM PES085 Order By NOMEMP"}); });
+    QDir::setCurrent(previous);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -588,6 +721,8 @@ int main(int argc, char **argv)
         });
         row("(e) locate movement NUMCON;DATMOV;DOCLAN", ms(movLocateMs));
         (void)chars;
+
+        benchReports(folder, sets, raw, repeat);
 
         std::printf("\nquery plans (stock): locate%s\n                     search%s\n",
                     qPrintable(raw.plan(plainLike.constData())),

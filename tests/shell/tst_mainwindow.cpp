@@ -8,6 +8,7 @@
 #include "app/ProcessFlowPage.h"
 #include "app/TFVODIRI1.h"
 #include "db/DbError.h"
+#include "registers/PartyPage.h"
 #include "registers/PartySearchPage.h"
 #include "resources/Resources.h"
 #include "titles/TitlePage.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -146,6 +148,40 @@ private slots:
         QVERIFY2(heading || page == 1, "page without the product heading");
     }
 
+    void reportButtonsWriteTheirPages_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("receivables") << "receivables"
+                                     << "Contas_a_Receber.html";
+        QTest::newRow("payables") << "payables"
+                                  << "Contas_a_Pagar.html";
+        QTest::newRow("parties") << "parties"
+                                 << "Rel_CadCliFor.html";
+        QTest::newRow("statement") << "statement"
+                                   << "Extrato_Conta.html";
+    }
+
+    // Every prompt cancelled: each report writes its page with the proposed answers
+    // and hands it to the shell, and the page in view stays.
+    void reportButtonsWriteTheirPages()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, file);
+        if (button == QLatin1String("receivables"))
+            emit window->receivablesPage()->reportRequested();
+        else if (button == QLatin1String("payables"))
+            emit window->payablesPage()->reportRequested();
+        else if (button == QLatin1String("parties"))
+            emit window->partyPage()->reportRequested();
+        else
+            window->ExtratoClick();
+        QVERIFY(dialogs->errors.isEmpty());
+        QCOMPARE(dialogs->shellOpens, QStringList{file});
+        QVERIFY(QFileInfo::exists(file));
+        QCOMPARE(shownPage(), 1);
+    }
+
     void flowButtonsShowTheirPages_data()
     {
         QTest::addColumn<QString>("panel");
@@ -173,9 +209,13 @@ private slots:
             clickFrame(child(name.constData()));
         QCOMPARE(shownPage(), page);
         QVERIFY(dialogs->errors.isEmpty());
-        // The two report buttons leave the page as it is; until the reports are
-        // there they say so instead of doing nothing.
-        QCOMPARE(dialogs->messages.size(), page == 1 ? 1 : 0);
+        // The two report buttons leave the page as it is and hand their page to
+        // the shell (every prompt cancelled: the proposed answers).
+        QVERIFY(dialogs->messages.isEmpty());
+        if (page == 1)
+            QCOMPARE(dialogs->shellOpens, QStringList{panel == QLatin1String("Panel8")
+                                                          ? QStringLiteral("Fluxo_de_caixa.html")
+                                                          : QStringLiteral("DRF.html")});
     }
 
     void helpOpensTheManualFromThePictureOnly()

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class DataSets;
+class Dialogs;
+
+// The cash position day by day over a period, from an opening balance the user
+// types, with the receivable titles due each day coming in and the payable ones
+// going out. Titles alone make it; movements and account balances do not.
+namespace CashFlowReport {
+
+QString fileName(); // "Fluxo_de_caixa.html"
+
+// Asks, runs a pair of statements per day on the title search queries (left
+// closed) and returns the page's lines; nullopt when an answer stopped the run.
+// `today` gives the proposed period: the day itself and the thirty after it.
+std::optional<QStringList> build(DataSets &data, Dialogs &dialogs, const QDate &today);
+void run(DataSets &data, Dialogs &dialogs, const QDate &today = QDate::currentDate());
+
+} // namespace CashFlowReport

@@ -1,0 +1,321 @@
+#include "reports/FinancialResultReport.h"
+
+#include "db/DataSets.h"
+#include "db/Money.h"
+#include "reports/ReportFile.h"
+#include "reports/ReportHtml.h"
+#include "reports/ReportPrompts.h"
+#include "widgets/Dialogs.h"
+
+#include <functional>
+
+using ReportHtml::amount;
+using ReportHtml::escape;
+
+namespace {
+
+const QString labelIndent = QStringLiteral("   &nbsp;&nbsp;&nbsp;&nbsp;");
+const QString revenueLabel = QStringLiteral("Receita Operacional Bruta (Venda/Serviço)");
+
+struct ExpenseClass {
+    const char *clagas;    // also the total row's label
+    const char *heading;   // label of the heading row of the detail listing
+    int totalDots;         // dots after the total label
+    int lineDots;          // the dot line under it
+    const char *movements; // condition of the treasury movements that count with it
+    const char *result;    // the result row that follows the class, if any
+    int resultDots;
+};
+
+QString dots(int n)
+{
+    return QString(n, QLatin1Char('.'));
+}
+
+const QVector<ExpenseClass> &expenseClasses()
+{
+    static const QVector<ExpenseClass> classes{
+        {"Custo Operacional (Direto)", "Custo Operacional (Direto)", 0, 69, nullptr, nullptr, 0},
+        {"Impostos", "Impostos", 17, 79, nullptr, "Resultado Operacional Liquido", 17},
+        {"Despesas com Pessoal", "Despesas com Pessoal", 6, 69, nullptr, nullptr, 0},
+        {"Custos Fixos (Indiretos)", "Custos Fixos (Indiretos)", 5, 68, nullptr, nullptr, 0},
+        {"Despesas Comerciais", "Despesas Comerciais", 9, 68, nullptr, nullptr, 0},
+        {"Despesas Administrativas", "Despesas Administrativa", 3, 68,
+         " WHERE DATMOV >= :Param1 AND DATMOV <= :Param2 AND ((TIPMOV = \"Pagamentos Diversos\") "
+         "or (TIPMOV = \"Cheque Avulso\")) ",
+         nullptr, 0},
+        {"Despesas Financeiras", "Despesas Financeiras", 9, 68,
+         " WHERE DATMOV >= :Param1 AND DATMOV <= :Param2 AND TIPMOV = \"Tarifas e Outros Débitos "
+         "Financeiros\"",
+         "Lucro Bruto", 47},
+        {"Retiradas de Sócios", "Retiradas de Sócios", 11, 68, nullptr, nullptr, 0},
+        {"Investimentos e Aplicações", "Investimentos e Aplicações", 2, 66, nullptr,
+         "Lucro Líquido", 44},
+    };
+    return classes;
+}
+
+// The three closing cells every row of the detail kind shares.
+void appendEmptyCells(QStringList &out)
+{
+    out << QStringLiteral("   </td>") << QStringLiteral("   <td width=150 valign=top align=right >")
+        << QStringLiteral("   &nbsp;<B>") << QStringLiteral("   </B>") << QStringLiteral("   </td>")
+        << QStringLiteral("   <td width=100 valign=top align=right >")
+        << QStringLiteral("   &nbsp;<B></B>") << QStringLiteral("   </td>")
+        << QStringLiteral(" </tr>");
+}
+
+void appendHeadingRow(QStringList &out, const QStringList &labelLines)
+{
+    out << QStringLiteral("<!-- Linha Do Cabeçalho -->") << QStringLiteral(" <tr>")
+        << QStringLiteral("   <td  width=400 valign=top align=left >") << labelLines;
+    appendEmptyCells(out);
+}
+
+void appendDetailRow(QStringList &out, const QString &text)
+{
+    appendHeadingRow(out, {QStringLiteral("   ") + QStringLiteral("&nbsp;").repeated(14), text});
+}
+
+class Run
+{
+public:
+    Run(DataSets &data, Dialogs &dialogs, bool detail, const ReportPrompts::Period &period)
+        : m_data(data), m_dialogs(dialogs), m_detail(detail), m_period(period)
+    {
+    }
+
+    using RowReader = std::function<QString(QueryDataset *, int, const QVector<int> &, QString &)>;
+
+    // Walks a statement's rows. The columns are looked up once; `read` gives a row's
+    // amount text and, when the detail is listed, its detail line.
+    Money sum(QueryDataset *q, const QString &sql, const QStringList &columns,
+              const RowReader &read)
+    {
+        q->close();
+        q->setSql(sql);
+        q->setParamText(0, m_period.start);
+        q->setParamText(1, m_period.end);
+        q->open();
+        QVector<int> c;
+        for (const QString &name : columns)
+            c << q->requireField(name);
+        Money total;
+        const int rows = q->recordCount();
+        for (int r = 0; r < rows; ++r) {
+            QString amountText;
+            const QString line = read(q, r, c, amountText);
+            if (m_detail)
+                appendDetailRow(m_out, line);
+            // A row whose amount cannot be read is told once and adds nothing.
+            if (const auto value = Money::parse(amountText))
+                total += *value;
+            else
+                m_dialogs.showMessage(ReportPrompts::invalidNumberMessage());
+        }
+        q->close();
+        return total;
+    }
+
+    Money titles(QueryDataset *q, const QString &sql, const QString &settled,
+                 const QString &settledColumn)
+    {
+        const QStringList columns{QStringLiteral("SITTIT"), settledColumn, QStringLiteral("VLRTIT"),
+                                  QStringLiteral("NUMTIT"), QStringLiteral("DATVEN")};
+        return sum(q, sql, columns,
+                   [&](QueryDataset *d, int r, const QVector<int> &c, QString &amountText) {
+                       amountText = d->cellText(r, d->cellText(r, c[0]) == settled ? c[1] : c[2]);
+                       if (!m_detail)
+                           return QString();
+                       return QStringLiteral(" Título: ") + escape(d->cellText(r, c[3])) +
+                              QStringLiteral(" Valor: ") + escape(amountText) +
+                              QStringLiteral(" Dat.Vecto: ") + escape(d->cellText(r, c[4]));
+                   });
+    }
+
+    Money movements(const QString &condition)
+    {
+        const QStringList columns{QStringLiteral("VLRMOV"), QStringLiteral("NUMCON"),
+                                  QStringLiteral("DOCLAN"), QStringLiteral("DATMOV")};
+        return sum(m_data.ADOQuery_TES310, QStringLiteral("SELECT * FROM TES310") + condition,
+                   columns,
+                   [&](QueryDataset *d, int r, const QVector<int> &c, QString &amountText) {
+                       amountText = d->cellText(r, c[0]);
+                       if (!m_detail)
+                           return QString();
+                       return QStringLiteral(" Conta: ") + escape(d->cellText(r, c[1])) +
+                              QStringLiteral(" Documento: ") + escape(d->cellText(r, c[2])) +
+                              QStringLiteral(" Dat.Mov: ") + escape(d->cellText(r, c[3])) +
+                              QStringLiteral(" Valor: ") + escape(amountText);
+                   });
+    }
+
+    // The percentage of the gross revenue; with no revenue there is none to show.
+    std::optional<double> percent(Money value) const
+    {
+        if (m_gross.isZero())
+            return std::nullopt;
+        return value.toDouble() / m_gross.toDouble() * 100.0;
+    }
+
+    void revenue()
+    {
+        const QString sql = QStringLiteral("SELECT * FROM CRE200") +
+                            QStringLiteral(" WHERE DATVEN >= :Param1 AND DATVEN <= :Param2 AND "
+                                           "((SITTIT = \"Aberto\") OR (SITTIT = \"Recebido\"))");
+        if (m_detail)
+            appendHeadingRow(
+                m_out, {QStringLiteral("   &nbsp;<B>") + revenueLabel + QStringLiteral("</B>")});
+        m_gross += titles(m_data.ADOQuery_CRE200, sql, QStringLiteral("Recebido"),
+                          QStringLiteral("VLRREC"));
+        m_gross += movements(QStringLiteral(" WHERE DATMOV >= :Param1 AND DATMOV <= :Param2 AND "
+                                            "TIPMOV = \"Recebimento Diversos\""));
+        m_result = m_gross;
+        m_out << QStringLiteral("<!-- Linha Do Cabeçalho -->") << QStringLiteral(" <tr>")
+              << QStringLiteral("   <td  width=400 valign=top align=left >")
+              << QStringLiteral("   &nbsp;<B>") + revenueLabel + dots(47) + QStringLiteral(" </B>")
+              << QStringLiteral("   </td>")
+              << QStringLiteral("   <td width=150 valign=top align=right >")
+              << QStringLiteral("   &nbsp;<B>") << amount(m_gross) << QStringLiteral("   </B>")
+              << QStringLiteral("   </td>")
+              << QStringLiteral("   <td width=100 valign=top align=right >")
+              << (m_gross.isZero() ? QStringLiteral("   &nbsp;<B>-</B>")
+                                   : QStringLiteral("   &nbsp;<B>100%</B>"))
+              << QStringLiteral("   </td>") << QStringLiteral(" </tr>");
+    }
+
+    void expenses()
+    {
+        for (const ExpenseClass &c : expenseClasses()) {
+            const QString clagas = QString::fromUtf8(c.clagas);
+            const QString sql =
+                QStringLiteral("SELECT * FROM CAP100") +
+                QStringLiteral(" WHERE DATVEN >= :Param1 AND DATVEN <= :Param2 AND CLAGAS = \"%1\" "
+                               "AND ((SITTIT = \"Aberto\") OR (SITTIT = \"Pago\"))")
+                    .arg(clagas);
+            if (m_detail)
+                appendHeadingRow(m_out, {labelIndent, labelIndent + QString::fromUtf8(c.heading)});
+            Money classSum = titles(m_data.ADOQuery_CAP100, sql, QStringLiteral("Pago"),
+                                    QStringLiteral("VLRPAG"));
+            if (c.movements)
+                classSum += movements(QString::fromUtf8(c.movements));
+            m_result -= classSum;
+            if (classSum > Money()) {
+                m_out << QStringLiteral("<!-- Linha Custo Operacional -->")
+                      << QStringLiteral(" <tr>")
+                      << QStringLiteral("   <td  width=400 valign=top align=left >") << labelIndent
+                      << labelIndent + clagas + dots(c.totalDots)
+                      << QStringLiteral("   ") + dots(c.lineDots) << QStringLiteral("   </td>")
+                      << QStringLiteral("   <td width=150 valign=top align=right >")
+                      << QStringLiteral("   &nbsp;<B><Font color=red>(") << amount(classSum)
+                      << QStringLiteral("   )</Font></B>") << QStringLiteral("   </td>")
+                      << QStringLiteral("   <td width=100 valign=top align=right >")
+                      << QStringLiteral("   &nbsp;<B>");
+                const auto p = percent(classSum);
+                m_out << (p ? amount(*p) : QStringLiteral("-"))
+                      << (p ? QStringLiteral("   %</B>") : QStringLiteral("   </B>"))
+                      << QStringLiteral("   </td>") << QStringLiteral(" </tr>");
+            }
+            if (c.result)
+                resultRow(QStringLiteral("   &nbsp;<B>") + QString::fromUtf8(c.result) +
+                          dots(c.resultDots));
+        }
+    }
+
+    void resultRow(const QString &label)
+    {
+        const bool negative = m_result < Money();
+        const QString red = QStringLiteral("   <Font color=red>(");
+        const QString redEnd = QStringLiteral("   )</Font>");
+        m_out << QStringLiteral("<!-- Linha ROL -->") << QStringLiteral(" <tr>")
+              << QStringLiteral("   <td  width=400 valign=top align=left >") << label
+              << dots(50) + QStringLiteral("</B>") << QStringLiteral("   </td>")
+              << QStringLiteral("   <td width=150 valign=top align=right >")
+              << QStringLiteral("   &nbsp;<B>");
+        if (negative)
+            m_out << red << amount(-m_result) << redEnd;
+        else
+            m_out << amount(m_result);
+        m_out << QStringLiteral("</B>") << QStringLiteral("   </td>")
+              << QStringLiteral("   <td width=100 valign=top align=right >")
+              << QStringLiteral("   &nbsp;<B>");
+        const auto p = percent(m_result);
+        if (!p)
+            m_out << QStringLiteral("-") << QStringLiteral("   </B>");
+        else if (negative)
+            m_out << red << amount(-*p) << redEnd << QStringLiteral("   %</B>");
+        else
+            m_out << amount(*p) << QStringLiteral("   %</B>");
+        m_out << QStringLiteral("   </td>") << QStringLiteral(" </tr>");
+    }
+
+    QStringList page()
+    {
+        m_out = ReportHtml::header(QStringLiteral("Demonstrativo de Resultado Financeiro"));
+        m_out << ReportHtml::periodBlock(m_period.start, m_period.end)
+              << QStringLiteral("<!-- Tabela do - CABEÇALHO -->")
+              << QStringLiteral("<table border=1 cellspacing=0 cellpadding=0 width=900>")
+              << QStringLiteral("<!-- Linha Do Cabeçalho -->") << QStringLiteral(" <tr>")
+              << QStringLiteral("   <td  width=400 valign=top align=left >")
+              << QStringLiteral("   &nbsp;<B>Conta de Resultado</B>") << QStringLiteral("   </td>")
+              << QStringLiteral("   <td width=150 valign=top align=center >")
+              << QStringLiteral("   &nbsp;<B>Total") << QStringLiteral("   </B>")
+              << QStringLiteral("   </td>")
+              << QStringLiteral("   <td width=100 valign=top align=center >")
+              << QStringLiteral("   &nbsp;<B>Perc. %</B>") << QStringLiteral("   </td>")
+              << QStringLiteral(" </tr>");
+        if (hasRows(QStringLiteral("CRE200")))
+            revenue();
+        if (hasRows(QStringLiteral("CAP100")))
+            expenses();
+        m_out << ReportHtml::footer();
+        // The movement object is the transfer's insert too: leave it ready for that.
+        m_data.ADOQuery_TES310->setSql(DataSets::movementInsertSql());
+        m_data.ADOQuery_TES310->setParamText(QStringLiteral("pEMICHE"), QString());
+        return m_out;
+    }
+
+private:
+    bool hasRows(const QString &table)
+    {
+        const auto rows =
+            m_data.database().select(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(table));
+        return !rows.isEmpty() && rows.first().value(0).toInt() != 0;
+    }
+
+    DataSets &m_data;
+    Dialogs &m_dialogs;
+    bool m_detail;
+    const ReportPrompts::Period &m_period;
+    QStringList m_out;
+    Money m_gross;
+    Money m_result;
+};
+
+} // namespace
+
+namespace FinancialResultReport {
+
+QString fileName()
+{
+    return QStringLiteral("DRF.html");
+}
+
+std::optional<QStringList> build(DataSets &data, Dialogs &dialogs)
+{
+    const bool detail = ReportPrompts::askOption(
+        dialogs, QStringLiteral("Deseja listar os Títulos que compõe os Gastos?"));
+    const auto period = ReportPrompts::askPeriod(dialogs, QStringLiteral("01/01/1950"),
+                                                 QStringLiteral("01/01/2900"), true);
+    if (!period)
+        return std::nullopt;
+    return Run(data, dialogs, detail, *period).page();
+}
+
+void run(DataSets &data, Dialogs &dialogs)
+{
+    if (const auto lines = build(data, dialogs))
+        ReportFile::publish(fileName(), *lines, dialogs);
+}
+
+} // namespace FinancialResultReport

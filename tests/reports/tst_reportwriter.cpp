@@ -1,0 +1,241 @@
+// The report writer: the bytes of a page, the file that cannot be written, the
+// period that cannot be read, and the helper that compares pages.
+
+#include "ReportPage.h"
+#include "ScriptedDialogs.h"
+#include "TestWorkspace.h"
+
+#include "db/DbError.h"
+#include "reports/AccountStatement.h"
+#include "reports/CashFlowReport.h"
+#include "reports/FinancialResultReport.h"
+#include "reports/PartiesReport.h"
+#include "reports/ReportFile.h"
+#include "reports/ReportHtml.h"
+#include "reports/TitlesReport.h"
+#include "widgets/Guard.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+QByteArray readFile(const QString &name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestReportWriter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pageBytes_data();
+    void pageBytes();
+    void unwritableFile_data();
+    void unwritableFile();
+    void invalidPeriod_data();
+    void invalidPeriod();
+    void pageComparison_data();
+    void pageComparison();
+};
+
+void TestReportWriter::pageBytes_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("userText");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("cedilla in one byte") << "Sistema Tavro Finanças 1" << false
+                                         << QByteArray("Sistema Tavro Finan\xE7"
+                                                       "as 1\r\n");
+    QTest::newRow("euro in its code page place") << "€ 10" << false << QByteArray("\x80 10\r\n");
+    QTest::newRow("emoji as a character reference")
+        << "Pago 😀" << true << QByteArray("Pago &#128512;\r\n");
+    QTest::newRow("letter outside the code page") << "Ā" << true << QByteArray("&#256;\r\n");
+    QTest::newRow("markup in a name is shown, not obeyed")
+        << "A & B <x>" << true << QByteArray("A &amp; B &lt;x&gt;\r\n");
+    QTest::newRow("ordinary text unchanged")
+        << "Loja \"Central\" Ltda." << true << QByteArray("Loja \"Central\" Ltda.\r\n");
+}
+
+// What reaches the file: Windows-1252, CR LF, no BOM, user text escaped.
+void TestReportWriter::pageBytes()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, userText);
+    QFETCH(QByteArray, bytes);
+
+    TestWorkspace ws;
+    ScriptedDialogs dialogs;
+    ReportFile::publish(QStringLiteral("page.html"), {userText ? ReportHtml::escape(line) : line},
+                        dialogs);
+    QCOMPARE(readFile(QStringLiteral("page.html")), bytes);
+    QCOMPARE(dialogs.shellOpens, QStringList{QStringLiteral("page.html")});
+}
+
+void TestReportWriter::unwritableFile_data()
+{
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::newRow("read-only folder") << true;
+    QTest::newRow("name taken by a folder") << false;
+}
+
+// A page that cannot be saved is reported and never opened; the previous page of
+// that name stays whole.
+void TestReportWriter::unwritableFile()
+{
+    QFETCH(bool, readOnlyFolder);
+
+    TestWorkspace ws;
+    ws.data();
+    ScriptedDialogs dialogs;
+    const QString name = PartiesReport::fileName();
+    if (readOnlyFolder) {
+        QFile previous(name);
+        QVERIFY(previous.open(QIODevice::WriteOnly));
+        previous.write("previous page");
+        previous.close();
+        QFile::setPermissions(ws.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QFile probe(QStringLiteral("probe"));
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.close();
+            probe.remove();
+            QFile::setPermissions(ws.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner);
+            QSKIP("this user writes into read-only folders");
+        }
+    } else {
+        QVERIFY(QDir().mkdir(name));
+    }
+
+    QVERIFY(!guarded([&] { PartiesReport::run(ws.data(), dialogs); }));
+    QFile::setPermissions(ws.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(dialogs.errors.size(), 1);
+    QVERIFY2(dialogs.errors.first().contains(name), qPrintable(dialogs.errors.first()));
+    QVERIFY(dialogs.shellOpens.isEmpty());
+    if (readOnlyFolder)
+        QCOMPARE(readFile(name), QByteArray("previous page"));
+}
+
+using Report = std::function<void(DataSets &, Dialogs &)>;
+Q_DECLARE_METATYPE(Report)
+
+void TestReportWriter::invalidPeriod_data()
+{
+    QTest::addColumn<Report>("report");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("yesNo"); // answers before the period, Y or N each
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+
+    const QDate today(2013, 3, 1);
+    const Report receivables = [today](DataSets &d, Dialogs &g) {
+        TitlesReport::run(d, g, TitleKind::Receivable, today);
+    };
+    const Report payables = [today](DataSets &d, Dialogs &g) {
+        TitlesReport::run(d, g, TitleKind::Payable, today);
+    };
+    const Report cashFlow = [today](DataSets &d, Dialogs &g) { CashFlowReport::run(d, g, today); };
+    QTest::newRow("receivables, start") << receivables << "Contas_a_Receber.html"
+                                        << "N"
+                                        << "32/01/2013"
+                                        << "01/01/2900";
+    QTest::newRow("payables, end") << payables << "Contas_a_Pagar.html"
+                                   << "N"
+                                   << "01/01/2013"
+                                   << "2013-12-31";
+    QTest::newRow("financial result, end") << Report(&FinancialResultReport::run) << "DRF.html"
+                                           << "N"
+                                           << "01/01/2013"
+                                           << "31/02/2013";
+    QTest::newRow("cash flow, emptied start") << cashFlow << "Fluxo_de_caixa.html"
+                                              << "NNN"
+                                              << ""
+                                              << "31/03/2013";
+    QTest::newRow("statement, emptied start")
+        << Report(&AccountStatement::run) << "Extrato_Conta.html"
+        << ""
+        << ""
+        << "31/03/2013";
+    QTest::newRow("statement, end") << Report(&AccountStatement::run) << "Extrato_Conta.html"
+                                    << ""
+                                    << "01/01/2013"
+                                    << "1/13/2013";
+}
+
+// A period the program cannot read is told once, and no page is written for it.
+void TestReportWriter::invalidPeriod()
+{
+    QFETCH(Report, report);
+    QFETCH(QString, file);
+    QFETCH(QString, yesNo);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+
+    TestWorkspace ws;
+    ws.data();
+    ScriptedDialogs dialogs;
+    for (const QChar c : yesNo)
+        dialogs.yesNoAnswers << (c == QLatin1Char('Y'));
+    dialogs.textAnswers << ScriptedDialogs::TextAnswer{true, start}
+                        << ScriptedDialogs::TextAnswer{true, end};
+    QVERIFY(guarded([&] { report(ws.data(), dialogs); }));
+    QCOMPARE(dialogs.messages,
+             QStringList{QStringLiteral("Data de Entrada Inválida, utilizar DD/MM/AAAA!!!")});
+    QVERIFY(dialogs.errors.isEmpty());
+    QVERIFY(dialogs.shellOpens.isEmpty());
+    QVERIFY(!QFileInfo::exists(file));
+}
+
+void TestReportWriter::pageComparison_data()
+{
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("verdict"); // a piece of the difference; empty: equal
+
+    const QString page = QStringLiteral("<head>\nSistema Tavro Finanças 1 \n</Body>\n");
+    const QByteArray good("<head>\r\nSistema Tavro Finan\xE7"
+                          "as 1 \r\n</Body>\r\n");
+    QTest::newRow("equal page") << good << page << "";
+    QTest::newRow("changed line") << QByteArray("<head>\r\nSistema Tavro Finan\xE7"
+                                                "as 1\r\n</Body>\r\n")
+                                  << page
+                                  << "line 2:\n  expected \"Sistema Tavro Finanças 1 \"\n  written "
+                                     " \"Sistema Tavro Finanças 1\"";
+    QTest::newRow("missing CR") << QByteArray("<head>\r\nSistema Tavro Finan\xE7"
+                                              "as 1 \n</Body>\r\n")
+                                << page << "line 2 ends with LF without CR";
+    QTest::newRow("BOM") << QByteArray("\xEF\xBB\xBF") + good << page << "byte-order mark";
+    QTest::newRow("UTF-8 cedilla") << QByteArray("<head>\r\nSistema Tavro Finan\xC3\xA7"
+                                                 "as 1 \r\n</Body>\r\n")
+                                   << page << "the written line is UTF-8, not Windows-1252";
+    QTest::newRow("missing line") << QByteArray("<head>\r\nSistema Tavro Finan\xE7"
+                                                "as 1 \r\n")
+                                  << page << "first missing line 3: \"</Body>\"";
+}
+
+// The helper's own verdicts, so that a page test can only pass on the right bytes.
+void TestReportWriter::pageComparison()
+{
+    QFETCH(QByteArray, written);
+    QFETCH(QString, expected);
+    QFETCH(QString, verdict);
+
+    const QString diff = ReportPage::difference(written, expected);
+    if (verdict.isEmpty())
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    else
+        QVERIFY2(diff.contains(verdict), qPrintable(diff));
+}
+
+QTEST_MAIN(TestReportWriter)
+#include "tst_reportwriter.moc"
