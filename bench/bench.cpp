@@ -463,6 +463,7 @@ public:
         return !yesNo.isEmpty() && yesNo.dequeue();
     }
     bool askOkCancel(const QString &) override { return true; }
+    Answer askYesNoCancel(const QString &, const QString &) override { return Answer::Cancel; }
     void showMessage(const QString &text) override
     {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));

@@ -404,12 +404,14 @@ private slots:
         QCOMPARE(shownPage(), 6);
         clickAt(child("SpeedButton14"));
         QCOMPARE(shownPage(), 12);
-        // Until the account statement is there, its button says so and the page stays.
+        // The statement button starts the account statement, which asks for its period
+        // first; the page stays.
         window->LimpaTabShett();
         window->showTabSheet(6);
         clickFrame(child("Panel_Extrato"));
         QCOMPARE(shownPage(), 6);
-        QCOMPARE(dialogs->messages.size(), 1);
+        QVERIFY(!dialogs->textPrompts.isEmpty());
+        QVERIFY(dialogs->textPrompts.first().startsWith(QStringLiteral("Período Inicial")));
     }
 
     // The party picked on the search page goes back by the route it came from.
