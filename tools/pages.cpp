@@ -10,12 +10,14 @@
 #include "manual/Manual.h"
 #include "resources/Resources.h"
 #include "sample/SampleData.h"
+#include "treasury/TForm_TESTC.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -58,7 +60,18 @@ public:
             QCoreApplication::processEvents();
             return m_window->grab().toImage();
         }
-        // A dialog of the program, shown for the picture only.
+        // The transfer dialog is pictured as the user meets it: opened by the treasury,
+        // with the accounts listed, then cancelled.
+        if (auto *transfer = m_window->findChild<TForm_TESTC *>(name)) {
+            QImage image;
+            QTimer::singleShot(0, transfer, [&] {
+                image = transfer->grab().toImage();
+                transfer->CancelarClick();
+            });
+            transfer->showTransfer();
+            return image;
+        }
+        // Any other dialog of the program, shown for the picture only.
         for (QWidget *top : QApplication::topLevelWidgets()) {
             QWidget *w = top->objectName() == name ? top : top->findChild<QWidget *>(name);
             if (!w || !w->isWindow())
