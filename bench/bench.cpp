@@ -621,11 +621,11 @@ int main(int argc, char **argv)
         });
         row("(e) locate movement NUMCON;DATMOV;DOCLAN", ms(movLocateMs));
 
-        // (f) The worst search text for a backtracking LIKE: five runs and a last
+        // (f) The worst search text for a backtracking LIKE: six runs and a last
         // letter that no name has, over 200 000 names.
         const int nameCount = 200000;
         const char *worst = "SELECT count(*) FROM temp.bench_names WHERE name LIKE "
-                            "'a%a%a%a%a%z'";
+                            "'%a%a%a%a%a%z'";
         fillNames(db.handle(), nameCount);
         sqlite3 *stock = nullptr;
         sqlite3_open(":memory:", &stock);
@@ -635,7 +635,7 @@ int main(int argc, char **argv)
             timeMedian(repeat, [&] { worstRows = countRows(db.handle(), worst); });
         const double stockWorstMs = timeMedian(repeat, [&] { countRows(stock, worst); });
         sqlite3_close(stock);
-        row(qPrintable(QStringLiteral("(f) LIKE 'a%a%a%a%a%z', %1 names (%2 rows)")
+        row(qPrintable(QStringLiteral("(f) LIKE '%a%a%a%a%a%z', %1 names (%2 rows)")
                            .arg(nameCount)
                            .arg(worstRows)),
             ms(worstMs), "100 ms", ms(stockWorstMs), ratio(worstMs, stockWorstMs));
