@@ -176,6 +176,25 @@ bool like(const char *pattern, int patternLen, const char *text, int textLen, ch
 {
     const auto *p = reinterpret_cast<const unsigned char *>(pattern);
     const auto *t = reinterpret_cast<const unsigned char *>(text);
+    // The plain ASCII characters that end the pattern must end the text: a search
+    // such as "%silva" turns most names down by their last bytes alone.
+    if (!escape) {
+        int tail = 0;
+        while (tail < patternLen) {
+            const unsigned char c = p[patternLen - 1 - tail];
+            if (c >= 0x80 || c == '%' || c == '_')
+                break;
+            ++tail;
+        }
+        if (tail > textLen)
+            return false;
+        bool ascii = true;
+        for (int i = 1; i <= tail && ascii; ++i)
+            ascii = t[textLen - i] < 0x80;
+        for (int i = 1; i <= tail && ascii; ++i)
+            if (fold(p[patternLen - i]) != fold(t[textLen - i]))
+                return false;
+    }
     return likeImpl(p, p + patternLen, t, t + textLen, escape);
 }
 
