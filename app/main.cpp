@@ -34,7 +34,8 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vodiri.png")));
 
     Database db;
-    if (!openDataFile(db))
+    DataFile file(db);
+    if (!file.open())
         return 1;
     std::unique_ptr<DataSets> data;
     std::unique_ptr<TFVODIRI1> window;
@@ -42,9 +43,10 @@ int main(int argc, char *argv[])
         data = std::make_unique<DataSets>(db);
         window = std::make_unique<TFVODIRI1>(*data);
     } catch (const DbError &e) {
-        Dialogs::instance().showError(e.message());
+        file.failed(e);
         return 1;
     }
+    file.started();
     if (!window->start())
         return 0;
     return app.exec();

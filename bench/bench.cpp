@@ -405,6 +405,39 @@ void generate(const QString &path, const Sizes &sizes)
                 QFileInfo(path).size() / 1048576.0);
 }
 
+// 200 000 party names ("Maria Conceição Araújo", "Padaria Silva Ltda", ...) in a
+// temporary table of the connection, which leaves the file untouched.
+void fillNames(sqlite3 *h, int count)
+{
+    std::mt19937 random(42);
+    const auto any = [&](const auto &list) {
+        return QByteArray(list[random() % (sizeof list / sizeof list[0])]);
+    };
+    sqlite3_exec(h, "CREATE TEMP TABLE bench_names (name TEXT); BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(h, "INSERT INTO temp.bench_names VALUES (?)", -1, &st, nullptr);
+    for (int i = 0; i < count; ++i) {
+        QByteArray name = random() % 4 == 0
+                              ? any(trades) + ' ' + any(surnames) + " Ltda"
+                              : any(firstNames) + ' ' + any(surnames) + ' ' + any(surnames);
+        sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+long countRows(sqlite3 *h, const char *sql)
+{
+    sqlite3_stmt *st = nullptr;
+    long n = -1;
+    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return n;
+}
+
 // ---------------------------------------------------------------------------------
 // The start, measured in a fresh process each time so that memory is the program's.
 
@@ -721,6 +754,25 @@ int main(int argc, char **argv)
                         LocateOption::CaseInsensitive | LocateOption::PartialKey);
         });
         row("(e) locate movement NUMCON;DATMOV;DOCLAN", ms(movLocateMs));
+
+        // (f) The worst search text for a backtracking LIKE: six runs and a last
+        // letter that no name has, over 200 000 names.
+        const int nameCount = 200000;
+        const char *worst = "SELECT count(*) FROM temp.bench_names WHERE name LIKE "
+                            "'%a%a%a%a%a%z'";
+        fillNames(db.handle(), nameCount);
+        sqlite3 *stock = nullptr;
+        sqlite3_open(":memory:", &stock);
+        fillNames(stock, nameCount);
+        long worstRows = 0;
+        const double worstMs =
+            timeMedian(repeat, [&] { worstRows = countRows(db.handle(), worst); });
+        const double stockWorstMs = timeMedian(repeat, [&] { countRows(stock, worst); });
+        sqlite3_close(stock);
+        row(qPrintable(QStringLiteral("(f) LIKE '%a%a%a%a%a%z', %1 names (%2 rows)")
+                           .arg(nameCount)
+                           .arg(worstRows)),
+            ms(worstMs), "100 ms", ms(stockWorstMs), ratio(worstMs, stockWorstMs));
         (void)chars;
 
         benchReports(folder, sets, raw, repeat);

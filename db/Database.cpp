@@ -2,6 +2,7 @@
 #include "db/SqlStatement.h"
 
 #include "db/DbError.h"
+#include "db/EngineMessage.h"
 #include "db/Schema.h"
 #include "db/TextFold.h"
 #include "db/Values.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,8 +36,8 @@ void likeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     const int textLen = sqlite3_value_bytes(argv[1]);
     char32_t escape = 0;
     if (argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL) {
-        const QString e = QString::fromUtf8(
-            reinterpret_cast<const char *>(sqlite3_value_text(argv[2])));
+        const QString e =
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[2])));
         if (e.size() != 1) {
             sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
             return;
@@ -98,7 +100,8 @@ QString Database::defaultPath()
 }
 
 Database::Database()
-    : m_connectionName(QStringLiteral("vodiri-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    : m_connectionName(QStringLiteral("vodiri-") +
+                       QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
 }
 
@@ -107,7 +110,7 @@ Database::~Database()
     close();
 }
 
-void Database::checkFile(const QString &path)
+bool Database::checkFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -122,34 +125,39 @@ void Database::checkFile(const QString &path)
                                      "(file is not a database).")
                           .arg(path));
 
+    // Opened for reading and writing, without creating anything: if a crash left
+    // an interrupted save behind (a hot journal), the engine rolls it back on the
+    // first read, which a read-only handle cannot do. Nothing else is written.
+    // A file the system will not let us write is opened read-only by the engine.
     sqlite3 *h = nullptr;
-    const QByteArray p = path.toUtf8();
-    int rc = sqlite3_open_v2(p.constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    const QByteArray p = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(p.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
     QString problem;
     // The engine could not read the file (locked by another program, damaged): the
     // user must not be told that it is not the program's file.
-    bool unreadable = false;
-    if (rc != SQLITE_OK) {
+    int failure = SQLITE_OK;
+    const auto fail = [&](int code) {
+        failure = code;
         problem = h ? engineError(h) : QStringLiteral("out of memory");
-        unreadable = true;
+    };
+    if (rc != SQLITE_OK) {
+        fail(h ? sqlite3_extended_errcode(h) : SQLITE_NOMEM);
     } else {
+        sqlite3_extended_result_codes(h, 1);
         sqlite3_busy_timeout(h, 5000);
         for (const TableInfo &t : Schema::tables()) {
             sqlite3_stmt *st = nullptr;
             const QByteArray sql = QStringLiteral("PRAGMA table_info(%1)").arg(t.name).toUtf8();
             if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-                problem = engineError(h);
-                unreadable = true;
+                fail(sqlite3_extended_errcode(h));
                 break;
             }
             QStringList names;
             while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-                names << QString::fromUtf8(reinterpret_cast<const char *>(
-                             sqlite3_column_text(st, 1)));
-            if (rc != SQLITE_DONE) {
-                problem = engineError(h);
-                unreadable = true;
-            }
+                names << QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+            if (rc != SQLITE_DONE)
+                fail(sqlite3_extended_errcode(h));
             sqlite3_finalize(st);
             if (!problem.isEmpty())
                 break;
@@ -169,28 +177,36 @@ void Database::checkFile(const QString &path)
             sqlite3_stmt *st = nullptr;
             if (sqlite3_prepare_v2(h, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
                 sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) > Schema::version)
-                problem = QStringLiteral("o arquivo foi gravado por uma versão mais nova do VODIri");
+                problem =
+                    QStringLiteral("o arquivo foi gravado por uma versão mais nova do VODIri");
             sqlite3_finalize(st);
         }
     }
+    // The journal of a write is created beside the file, so a folder that cannot
+    // be written makes the file read-only as surely as its own protection.
+    const bool readOnly =
+        (h && sqlite3_db_readonly(h, "main") == 1) ||
+        ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK) != 0;
     sqlite3_close(h);
-    if (unreadable)
-        throw DbError(
-            QStringLiteral("Não foi possível ler o arquivo \"%1\": %2.").arg(path, problem));
+    if (failure != SQLITE_OK)
+        throw DbError(EngineMessage::text(failure, problem, path));
     if (!problem.isEmpty())
         throw DbError(QStringLiteral("O arquivo \"%1\" não é um banco de dados do VODIri: %2.")
                           .arg(path, problem));
+    return readOnly;
 }
 
-void Database::open(const QString &path)
+void Database::open(const QString &path, const std::function<void()> &beforeWrites)
 {
     close();
     if (!QFileInfo::exists(path))
         throw DbError(QStringLiteral("O arquivo \"%1\" não foi encontrado na pasta \"%2\".")
                           .arg(QFileInfo(path).fileName(),
                                QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
-    checkFile(path);
+    m_readOnly = checkFile(path);
     m_path = path;
+    if (beforeWrites)
+        beforeWrites();
     attach();
 }
 
@@ -198,9 +214,10 @@ void Database::create(const QString &path)
 {
     close();
     if (QFileInfo::exists(path))
-        throw DbError(QStringLiteral("O arquivo \"%1\" já existe e não será substituído.")
-                          .arg(path));
+        throw DbError(
+            QStringLiteral("O arquivo \"%1\" já existe e não será substituído.").arg(path));
     m_path = path;
+    m_readOnly = false;
     attach();
     try {
         exec(QStringLiteral("BEGIN IMMEDIATE"));
@@ -218,18 +235,23 @@ void Database::attach()
 {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_db.setDatabaseName(m_path);
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    m_db.setConnectOptions(m_readOnly
+                               ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_OPEN_READONLY")
+                               : QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!m_db.open()) {
-        const QString text = m_db.lastError().text();
+        const QSqlError error = m_db.lastError();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
-        throw DbError(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2")
-                          .arg(m_path, text));
+        throw DbError(
+            EngineMessage::text(error.nativeErrorCode().toInt(), error.databaseText(), m_path));
     }
     const QVariant v = m_db.driver()->handle();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
         throw DbError(QStringLiteral("O driver QSQLITE não oferece o acesso ao SQLite."));
     m_handle = *static_cast<sqlite3 *const *>(v.data());
+    // Extended codes tell an interrupted save on a read-only medium from any other
+    // refusal to write.
+    sqlite3_extended_result_codes(m_handle, 1);
     registerFunctions();
     // Each commit reaches the disk before the program goes on.
     exec(QStringLiteral("PRAGMA synchronous = FULL"));
@@ -256,7 +278,8 @@ void Database::registerFunctions()
         const QString text = lastError();
         close();
         throw DbError(QStringLiteral("Não foi possível preparar a conexão com o banco de "
-                                     "dados: %1").arg(text));
+                                     "dados: %1")
+                          .arg(text));
     }
 }
 
@@ -266,6 +289,7 @@ void Database::close()
         return;
     m_handle = nullptr;
     m_depth = 0;
+    m_readOnly = false;
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -278,9 +302,8 @@ void Database::exec(const QString &sql)
     char *err = nullptr;
     const QByteArray s = sql.toUtf8();
     if (sqlite3_exec(m_handle, s.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString text = err ? QString::fromUtf8(err) : lastError();
         sqlite3_free(err);
-        throw DbError(text);
+        throw DbError(lastError());
     }
 }
 
@@ -339,20 +362,6 @@ QString Database::lastError() const
 {
     if (!m_handle)
         return QString();
-    // The engine's text stays in the message for whoever must look into it.
-    switch (sqlite3_errcode(m_handle) & 0xFF) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return QStringLiteral("O arquivo de dados está em uso por outro programa e não pôde "
-                              "ser gravado agora; tente de novo em instantes (%1)")
-            .arg(engineError(m_handle));
-    case SQLITE_READONLY:
-        return QStringLiteral("O arquivo de dados não pode ser gravado (%1)")
-            .arg(engineError(m_handle));
-    case SQLITE_FULL:
-        return QStringLiteral("O disco está cheio; nada foi gravado (%1)")
-            .arg(engineError(m_handle));
-    default:
-        return engineError(m_handle);
-    }
+    m_lastFailure = sqlite3_extended_errcode(m_handle);
+    return EngineMessage::text(m_lastFailure, engineError(m_handle), m_path);
 }

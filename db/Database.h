@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 struct sqlite3;
 
 // The connection to the data file. Opened once; every dataset and statement of the
@@ -25,12 +27,20 @@ public:
 
     // Opens an existing data file. Refuses, without writing to it, a file that is
     // not a SQLite database or lacks the program's tables (DbError with the reason).
-    void open(const QString &path);
+    // A save that a crash interrupted is rolled back by the engine on the way, as
+    // on any read-write open. `beforeWrites` runs once the file has been found
+    // sound and before the connection can write anything (the start's backup).
+    // A file that cannot be written (read-only file, folder or medium) is opened
+    // for reading only; see isReadOnly().
+    void open(const QString &path, const std::function<void()> &beforeWrites = {});
     // Creates a new, empty data file; refuses to touch an existing one.
     void create(const QString &path);
     void close();
     bool isOpen() const { return m_handle != nullptr; }
     const QString &path() const { return m_path; }
+    // The file, its folder or its medium cannot be written: everything is read,
+    // every write is refused with a message saying so.
+    bool isReadOnly() const { return m_readOnly; }
 
     sqlite3 *handle() const { return m_handle; }
 
@@ -47,11 +57,16 @@ public:
     void commit();
     void rollback();
 
+    // The user's message for the connection's last failure (EngineMessage); the
+    // failure's code is remembered for lastFailureCode().
     QString lastError() const;
+    // Engine code of the last failure turned into a message by lastError(), 0 if none.
+    int lastFailureCode() const { return m_lastFailure; }
 
 private:
     void attach();
-    static void checkFile(const QString &path);
+    // Returns true when the file can only be read.
+    static bool checkFile(const QString &path);
     void registerFunctions();
 
     QSqlDatabase m_db;
@@ -59,4 +74,6 @@ private:
     QString m_path;
     sqlite3 *m_handle = nullptr;
     int m_depth = 0; // transactions begun and not yet ended, the outermost first
+    bool m_readOnly = false;
+    mutable int m_lastFailure = 0;
 };

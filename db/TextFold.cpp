@@ -60,53 +60,75 @@ inline char32_t foldedAt(const unsigned char *&p, const unsigned char *end)
     return fold(decode(p, end));
 }
 
+enum class Token { Literal, One, Run, Bad };
+
+// Reads one element of a LIKE pattern: '%', '_', or a character (folded), taken
+// literally after the escape character. An escape at the very end is a malformed
+// pattern, which matches nothing.
+inline Token readToken(const unsigned char *&p, const unsigned char *pe, char32_t escape,
+                       char32_t &literal)
+{
+    const char32_t c = decode(p, pe);
+    if (escape && c == escape) {
+        if (p >= pe)
+            return Token::Bad;
+        literal = fold(decode(p, pe));
+        return Token::Literal;
+    }
+    if (c == U'%')
+        return Token::Run;
+    if (c == U'_')
+        return Token::One;
+    literal = fold(c);
+    return Token::Literal;
+}
+
+// Greedy match that remembers only the last '%': on a mismatch the run before it
+// takes one more character of the text and the rest of the pattern is tried from
+// there. A later '%' makes any earlier choice final, so the work is bounded by
+// text length times pattern length, whatever the pattern.
 bool likeImpl(const unsigned char *p, const unsigned char *pe, const unsigned char *t,
               const unsigned char *te, char32_t escape)
 {
-    while (p < pe) {
-        char32_t pc = decode(p, pe);
-        if (escape && pc == escape && p < pe) {
-            pc = fold(decode(p, pe));
-            if (t >= te || foldedAt(t, te) != pc)
+    const unsigned char *afterRun = nullptr; // pattern just after the last '%'
+    const unsigned char *runEnd = nullptr;   // where the text after that run resumes
+    while (t < te) {
+        if (p < pe) {
+            const unsigned char *q = p;
+            char32_t literal = 0;
+            const Token token = readToken(q, pe, escape, literal);
+            if (token == Token::Bad)
                 return false;
-            continue;
-        }
-        if (pc == U'%') {
-            while (p < pe) {
-                const unsigned char *q = p;
-                const char32_t nc = decode(q, pe);
-                if (nc == U'%') {
-                    p = q;
-                } else if (nc == U'_') {
-                    if (t >= te)
-                        return false;
-                    decode(t, te);
-                    p = q;
-                } else {
-                    break;
-                }
+            if (token == Token::Run) {
+                p = q;
+                afterRun = q;
+                runEnd = t;
+                continue;
             }
-            if (p >= pe)
-                return true;
-            while (t <= te) {
-                if (likeImpl(p, pe, t, te, escape))
-                    return true;
-                if (t == te)
-                    break;
+            if (token == Token::One) {
+                p = q;
                 decode(t, te);
+                continue;
             }
-            return false;
+            const unsigned char *u = t;
+            if (foldedAt(u, te) == literal) {
+                p = q;
+                t = u;
+                continue;
+            }
         }
-        if (t >= te)
+        if (!afterRun)
             return false;
-        if (pc == U'_') {
-            decode(t, te);
-            continue;
-        }
-        if (fold(pc) != foldedAt(t, te))
+        decode(runEnd, te);
+        t = runEnd;
+        p = afterRun;
+    }
+    while (p < pe) {
+        char32_t literal = 0;
+        if (readToken(p, pe, escape, literal) != Token::Run)
             return false;
     }
-    return t >= te;
+    return true;
 }
 
 } // namespace
@@ -154,6 +176,25 @@ bool like(const char *pattern, int patternLen, const char *text, int textLen, ch
 {
     const auto *p = reinterpret_cast<const unsigned char *>(pattern);
     const auto *t = reinterpret_cast<const unsigned char *>(text);
+    // The plain ASCII characters that end the pattern must end the text: a search
+    // such as "%silva" turns most names down by their last bytes alone.
+    if (!escape) {
+        int tail = 0;
+        while (tail < patternLen) {
+            const unsigned char c = p[patternLen - 1 - tail];
+            if (c >= 0x80 || c == '%' || c == '_')
+                break;
+            ++tail;
+        }
+        if (tail > textLen)
+            return false;
+        bool ascii = true;
+        for (int i = 1; i <= tail && ascii; ++i)
+            ascii = t[textLen - i] < 0x80;
+        for (int i = 1; i <= tail && ascii; ++i)
+            if (fold(p[patternLen - i]) != fold(t[textLen - i]))
+                return false;
+    }
     return likeImpl(p, p + patternLen, t, t + textLen, escape);
 }
 

@@ -83,9 +83,19 @@ std::optional<double> parseNumber(const QString &text)
 
 std::optional<qint64> parseInteger(const QString &text)
 {
-    bool ok = false;
-    const qint64 v = text.trimmed().toLongLong(&ok, 10);
-    if (!ok)
+    // The whole text is matched: a conversion that stops at the first NUL would
+    // read "78\0 50" as 78.
+    static const QRegularExpression pattern(QStringLiteral("^\\s*([+-]?)(\\d+)\\s*$"));
+    const auto m = pattern.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QByteArray digits =
+        (m.captured(1) == QLatin1String("-") ? QStringLiteral("-") : QString()).toLatin1() +
+        m.captured(2).toLatin1();
+    qint64 v = 0;
+    const auto [end, ec] =
+        std::from_chars(digits.constData(), digits.constData() + digits.size(), v);
+    if (ec != std::errc() || end != digits.constData() + digits.size())
         return std::nullopt;
     return v;
 }
@@ -117,6 +127,10 @@ std::optional<QDate> dateFromIso(const QString &iso)
 {
     if (iso.size() != 10 || iso[4] != QLatin1Char('-') || iso[7] != QLatin1Char('-'))
         return std::nullopt;
+    // Only digits between the dashes: nothing after a NUL or a blank slips through.
+    for (int i = 0; i < 10; ++i)
+        if (i != 4 && i != 7 && (iso[i] < QLatin1Char('0') || iso[i] > QLatin1Char('9')))
+            return std::nullopt;
     const QDate d = QDate::fromString(iso, QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid())
         return std::nullopt;

@@ -111,6 +111,11 @@ TForm_Senha::TForm_Senha(QWidget *parent)
     connect(qApp, &QApplication::focusChanged, this, &TForm_Senha::passwordFocusMoved);
 }
 
+TForm_Senha::~TForm_Senha()
+{
+    disconnect(qApp, &QApplication::focusChanged, this, &TForm_Senha::passwordFocusMoved);
+}
+
 QString TForm_Senha::userName() const
 {
     return m_user->text();

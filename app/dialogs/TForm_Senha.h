@@ -15,6 +15,9 @@ class TForm_Senha : public QDialog
 
 public:
     explicit TForm_Senha(QWidget *parent = nullptr);
+    // Stops listening to focus changes first: hiding the dialog as QDialog's own
+    // destructor does moves the focus, and the handler must not run on what is left.
+    ~TForm_Senha() override;
 
     QString userName() const;
     QString password() const;

@@ -12,8 +12,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sqlite3.h>
+
 #include <clocale>
 #include <cstdlib>
+#include <random>
 
 class TestValues : public QObject
 {
@@ -44,6 +47,10 @@ private slots:
     void money();
     void like_data();
     void like();
+    void likeAgreesWithEngine_data();
+    void likeAgreesWithEngine();
+    void parsersReadTheWholeText_data();
+    void parsersReadTheWholeText();
     void compare_data();
     void compare();
 
@@ -310,16 +317,26 @@ void TestValues::money_data()
     QTest::addColumn<QString>("right");
     QTest::addColumn<QString>("expected");
     // Typed amounts are held to 4 decimals, half away from zero, as the user reads them.
-    QTest::newRow("typed parcel value") << "33,333333" << '+' << "0" << "33,3333";
-    QTest::newRow("half rounds up") << "1,00005" << '+' << "0" << "1,0001";
-    QTest::newRow("negative half") << "-1,00005" << '+' << "0" << "-1,0001";
-    QTest::newRow("cents add exactly") << "0,1" << '+' << "0,2" << "0,3";
-    QTest::newRow("difference is zero") << "0,3" << '-' << "0,3" << "0";
-    QTest::newRow("shortfall") << "90" << '-' << "103" << "-13";
-    QTest::newRow("rate times amount") << "1000" << '*' << "0,025" << "25";
-    QTest::newRow("parcel split") << "100" << '/' << "3" << "33,3333";
-    QTest::newRow("empty is zero") << "" << '+' << "2,5" << "2,5";
-    QTest::newRow("letters refused") << "12a" << '+' << "0" << "";
+    QTest::newRow("typed parcel value") << "33,333333" << '+' << "0"
+                                        << "33,3333";
+    QTest::newRow("half rounds up") << "1,00005" << '+' << "0"
+                                    << "1,0001";
+    QTest::newRow("negative half") << "-1,00005" << '+' << "0"
+                                   << "-1,0001";
+    QTest::newRow("cents add exactly") << "0,1" << '+' << "0,2"
+                                       << "0,3";
+    QTest::newRow("difference is zero") << "0,3" << '-' << "0,3"
+                                        << "0";
+    QTest::newRow("shortfall") << "90" << '-' << "103"
+                               << "-13";
+    QTest::newRow("rate times amount") << "1000" << '*' << "0,025"
+                                       << "25";
+    QTest::newRow("parcel split") << "100" << '/' << "3"
+                                  << "33,3333";
+    QTest::newRow("empty is zero") << "" << '+' << "2,5"
+                                   << "2,5";
+    QTest::newRow("letters refused") << "12a" << '+' << "0"
+                                     << "";
 }
 
 // Money sums, differences and scalings carry no binary noise, and a text that is
@@ -338,10 +355,18 @@ void TestValues::money()
     QVERIFY(a);
     Money result;
     switch (op) {
-    case '+': result = *a + *Money::parseOrZero(right); break;
-    case '-': result = *a - *Money::parseOrZero(right); break;
-    case '*': result = a->times(*Values::parseNumber(right)); break;
-    default: result = a->dividedBy(*Values::parseNumber(right)); break;
+    case '+':
+        result = *a + *Money::parseOrZero(right);
+        break;
+    case '-':
+        result = *a - *Money::parseOrZero(right);
+        break;
+    case '*':
+        result = a->times(*Values::parseNumber(right));
+        break;
+    default:
+        result = a->dividedBy(*Values::parseNumber(right));
+        break;
     }
     QCOMPARE(result.text(), expected);
     QCOMPARE(result, *Money::parse(expected));
@@ -383,6 +408,140 @@ void TestValues::like_data()
                                   << "xxAxxBxxCxx" << true;
     QTest::newRow("several runs, order") << "%c%b%a%"
                                          << "xxAxxBxxCxx" << false;
+    // Four runs and a last letter that is missing: a backtracking matcher tries
+    // every way of splitting the text and does not come back.
+    QTest::newRow("many runs, no match")
+        << "a%a%a%a%a%a%a%a%z" << QString(5000, QLatin1Char('a')) << false;
+    QTest::newRow("many runs, match at the end")
+        << "%a%a%a%a%a%a%a%a%á" << QString(5000, QLatin1Char('A')) << true;
+    QTest::newRow("run then one character at the end") << "%Ã_"
+                                                       << "joão" << true;
+}
+
+// Random patterns of '%', '_' and letters on random ASCII texts: the connection's
+// own LIKE (which also folds accents) gives the stock engine's answer.
+void TestValues::likeAgreesWithEngine_data()
+{
+    QTest::addColumn<bool>("withEscape");
+    QTest::newRow("plain patterns") << false;
+    QTest::newRow("patterns with an escape character") << true;
+}
+
+void TestValues::likeAgreesWithEngine()
+{
+    QFETCH(bool, withEscape);
+    DbTest::ScratchDir dir;
+    Database db;
+    db.create(Database::defaultPath());
+    sqlite3 *stock = nullptr;
+    QCOMPARE(sqlite3_open(":memory:", &stock), SQLITE_OK);
+    const char *sql = withEscape ? "SELECT ?1 LIKE ?2 ESCAPE '!'" : "SELECT ?1 LIKE ?2";
+    sqlite3_stmt *ours = nullptr;
+    sqlite3_stmt *theirs = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(db.handle(), sql, -1, &ours, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_prepare_v2(stock, sql, -1, &theirs, nullptr), SQLITE_OK);
+
+    std::mt19937 random(withEscape ? 7 : 11);
+    const QByteArray textChars = "abAB_%!x";
+    const QByteArray patternChars = withEscape ? "abAB%%__!x" : "abAB%%__x";
+    const auto randomText = [&](const QByteArray &alphabet, int maxLength) {
+        QByteArray out;
+        const int length = int(random() % (maxLength + 1));
+        for (int i = 0; i < length; ++i)
+            out += alphabet.at(int(random() % alphabet.size()));
+        return out;
+    };
+    int matches = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const QByteArray text = randomText(textChars, 12);
+        const QByteArray pattern = randomText(patternChars, 8);
+        int answer[2] = {-1, -1};
+        sqlite3_stmt *statements[2] = {ours, theirs};
+        for (int k = 0; k < 2; ++k) {
+            sqlite3_stmt *st = statements[k];
+            sqlite3_bind_text(st, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, pattern.constData(), int(pattern.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW)
+                answer[k] = sqlite3_column_int(st, 0);
+            sqlite3_reset(st);
+        }
+        QVERIFY2(answer[0] == answer[1] && answer[1] >= 0,
+                 qPrintable(QStringLiteral("'%1' LIKE '%2': %3, engine %4")
+                                .arg(QString::fromLatin1(text), QString::fromLatin1(pattern))
+                                .arg(answer[0])
+                                .arg(answer[1])));
+        matches += answer[0];
+    }
+    sqlite3_finalize(ours);
+    sqlite3_finalize(theirs);
+    sqlite3_close(stock);
+    // Both answers occur often enough for the comparison to mean something.
+    QVERIFY2(matches > 1000 && matches < 19000, qPrintable(QString::number(matches)));
+}
+
+void TestValues::parsersReadTheWholeText_data()
+{
+    QTest::addColumn<QString>("parser");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected"); // empty: refused
+
+    const QString nul(QChar(0));
+    QTest::newRow("whole number") << "integer"
+                                  << " -78 "
+                                  << "-78";
+    QTest::newRow("whole number, NUL inside") << "integer"
+                                              << "78" + nul + " 50"
+                                              << "";
+    QTest::newRow("whole number, NUL at the end") << "integer"
+                                                  << "78" + nul << "";
+    QTest::newRow("whole number, fraction") << "integer"
+                                            << "7,5"
+                                            << "";
+    QTest::newRow("whole number, too large") << "integer"
+                                             << "9223372036854775808"
+                                             << "";
+    QTest::newRow("whole number, other digits") << "integer" << QString::fromUtf8("٧٨") << "";
+    QTest::newRow("number, NUL inside") << "number"
+                                        << "78" + nul + "50"
+                                        << "";
+    QTest::newRow("number, NUL after comma") << "number"
+                                             << "1," + nul + "5"
+                                             << "";
+    QTest::newRow("date") << "date"
+                          << "1/3/2016"
+                          << "2016-03-01";
+    QTest::newRow("date, NUL inside") << "date"
+                                      << "01/03/2016" + nul + "9"
+                                      << "";
+    QTest::newRow("stored date") << "iso"
+                                 << "2016-03-01"
+                                 << "2016-03-01";
+    QTest::newRow("stored date, NUL inside") << "iso"
+                                             << "2016-03-0" + nul << "";
+    QTest::newRow("stored date, blank inside") << "iso"
+                                               << "2016-03- 1"
+                                               << "";
+}
+
+void TestValues::parsersReadTheWholeText()
+{
+    QFETCH(QString, parser);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QString got;
+    if (parser == QLatin1String("integer")) {
+        if (const auto v = Values::parseInteger(text))
+            got = QString::number(*v);
+    } else if (parser == QLatin1String("number")) {
+        if (const auto v = Values::parseNumber(text))
+            got = QString::number(*v);
+    } else if (parser == QLatin1String("date")) {
+        if (const auto v = Values::parseDate(text))
+            got = Values::isoFromDate(*v);
+    } else if (const auto v = Values::dateFromIso(text)) {
+        got = Values::isoFromDate(*v);
+    }
+    QCOMPARE(got, expected);
 }
 
 void TestValues::like()

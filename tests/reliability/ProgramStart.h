@@ -1,0 +1,33 @@
+#pragma once
+
+// The program's start as app/main.cpp runs it, without the window: the data file
+// of the working directory opened (copied, checked), every data set read, and the
+// backups thinned; or the failure reported. Dialogs are whatever is installed.
+
+#include "app/DataFile.h"
+#include "db/DataSets.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+
+#include <memory>
+
+struct ProgramStart {
+    Database db;
+    DataFile file{db};
+    std::unique_ptr<DataSets> data;
+
+    // True when the program would go on to show its window.
+    bool run()
+    {
+        if (!file.open())
+            return false;
+        try {
+            data = std::make_unique<DataSets>(db);
+        } catch (const DbError &e) {
+            file.failed(e);
+            return false;
+        }
+        file.started();
+        return true;
+    }
+};
