@@ -257,7 +257,8 @@ void TestTreasury::transfer_data()
                                                      << "\"duzentos\" não é um valor válido.";
     QTest::newRow("origin refused") << "1,2"
                                     << "finish 250" << true << QStringList() << "1"
-                                    << "Movimento recusado.";
+                                    << "O registro não foi gravado: o banco de dados não aceita um dos valores "
+                                       "(Movimento recusado).";
     QTest::newRow("no account to receive it")
         << ""
         << "finish 250" << false << QStringList() << "1"
