@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/StatementCache.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -33,6 +35,8 @@ public:
     const QString &path() const { return m_path; }
 
     sqlite3 *handle() const { return m_handle; }
+    // Prepared statements kept for reuse on this connection.
+    StatementCache &statements() const { return m_statements; }
 
     // Runs a statement without parameters (schema, pragmas, transactions).
     void exec(const QString &sql);
@@ -57,4 +61,5 @@ private:
     QString m_connectionName;
     QString m_path;
     sqlite3 *m_handle = nullptr;
+    mutable StatementCache m_statements{*this};
 };

@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/SqlStatement.h"
 #include "db/TextFold.h"
 #include "db/Values.h"
 
@@ -18,10 +19,11 @@ void Dataset::setSnapshot(const QVector<ColumnInfo> &columns, int current)
 {
     m_columns = columns;
     m_state = DatasetState::Browse;
-    const int count = recordCount();
-    m_current = count == 0 ? -1 : std::clamp(current, 0, count - 1);
+    // The first row is asked for alone, so that a cursor is not counted.
+    const bool any = m_rows.advanceTo(0);
+    m_current = !any ? -1 : current <= 0 ? 0 : std::clamp(current, 0, recordCount() - 1);
     m_bof = true;
-    m_eof = count == 0;
+    m_eof = !any;
     emit rowsReset();
     emit currentChanged();
     emit stateChanged();
@@ -63,6 +65,8 @@ QVector<QVariant> Dataset::rowValues(int row) const
 
 QVariant Dataset::cellValue(int row, int column) const
 {
+    if (m_rows.cursorAt(row))
+        return column >= 0 && column < m_columns.size() ? m_rows.cell(row, column) : QVariant();
     if (column < 0 || column >= m_columns.size() || row < 0 || row >= recordCount())
         return QVariant();
     return m_rows.cell(row, column);
@@ -111,6 +115,8 @@ QString Dataset::fieldText(int column) const
         return m_buffer.value(column);
     if (m_current < 0)
         return QString();
+    if (const SqlStatement *st = m_rows.cursorAt(m_current))
+        return st->text(column, m_columns[column].kind);
     return displayText(cellValue(m_current, column), m_columns[column].kind);
 }
 
@@ -123,6 +129,8 @@ bool Dataset::fieldIsNull(int column) const
 {
     if (isEditing())
         return m_buffer.value(column).isEmpty();
+    if (const SqlStatement *st = m_rows.cursorAt(m_current))
+        return st->isNull(column);
     return m_current < 0 || cellValue(m_current, column).isNull();
 }
 
@@ -259,9 +267,10 @@ void Dataset::deleteRecord()
 void Dataset::first()
 {
     checkBrowseMode();
+    const bool any = isActive() && m_rows.advanceTo(0);
     m_bof = true;
-    m_eof = recordCount() == 0;
-    setCurrent(recordCount() > 0 ? 0 : -1);
+    m_eof = !any;
+    setCurrent(any ? 0 : -1);
 }
 
 void Dataset::last()
@@ -275,7 +284,7 @@ void Dataset::last()
 void Dataset::next()
 {
     checkBrowseMode();
-    if (m_current + 1 < recordCount()) {
+    if (isActive() && m_current >= 0 && m_rows.advanceTo(m_current + 1)) {
         m_bof = false;
         m_eof = false;
         setCurrent(m_current + 1);
@@ -306,6 +315,25 @@ void Dataset::moveTo(int row)
     m_bof = m_eof = false;
     if (row != m_current)
         setCurrent(row);
+}
+
+void Dataset::disableControls()
+{
+    if (m_controlsDisabled++ == 0)
+        blockSignals(true);
+}
+
+void Dataset::enableControls()
+{
+    if (m_controlsDisabled == 0 || --m_controlsDisabled > 0)
+        return;
+    // A walk that is not finished leaves no statement running once the controls
+    // may look at any row again.
+    m_rows.takeSnapshot();
+    blockSignals(false);
+    emit rowsReset();
+    emit currentChanged();
+    emit stateChanged();
 }
 
 bool Dataset::locate(const QString &keyFields, const QStringList &values, LocateOptions options)

@@ -9,7 +9,6 @@
 #include <QVariant>
 #include <QVector>
 
-
 class Database;
 
 enum class DatasetState { Inactive, Browse, Edit, Insert };
@@ -41,7 +40,7 @@ public:
 
     // Records
     int recordCount() const;
-    bool isEmpty() const { return recordCount() == 0; }
+    bool isEmpty() const { return !isActive() || m_rows.isEmpty(); }
     int recNo() const { return m_current; } // current row, -1 when there is none
     bool bof() const { return m_bof; }
     bool eof() const { return m_eof; }
@@ -56,7 +55,7 @@ public:
     int fieldCount() const { return int(m_columns.size()); }
     const ColumnInfo &column(int index) const { return m_columns[index]; }
     const QVector<ColumnInfo> &columns() const { return m_columns; }
-    int fieldIndex(const QString &name) const; // -1 when unknown; "TABLE.COLUMN" accepted
+    int fieldIndex(const QString &name) const;   // -1 when unknown; "TABLE.COLUMN" accepted
     int requireField(const QString &name) const; // DbError when unknown
     QString fieldText(int column) const;
     QString fieldText(const QString &name) const;
@@ -85,6 +84,15 @@ public:
 
     // Posts a pending edit or insert, as every move does first.
     void checkBrowseMode();
+
+    // While disabled (calls nest), the grids and entries bound to the dataset are
+    // not told of moves, so a walk over rows that a grid shows does not repaint it
+    // row by row; enabling them again tells them once. A query opened while they are
+    // disabled is read forward from its running statement: a walk from first() to
+    // eof() reads each row once, straight from the engine.
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_controlsDisabled > 0; }
 
     // Display and storage form of a value of a column.
     static QString displayText(const QVariant &value, ColumnKind kind);
@@ -131,4 +139,21 @@ private:
     int m_beforeInsert = -1;
     bool m_bof = true;
     bool m_eof = true;
+    int m_controlsDisabled = 0;
+};
+
+// Disables a dataset's controls for a scope (see Dataset::disableControls).
+class ControlsDisabled
+{
+public:
+    explicit ControlsDisabled(Dataset &dataset) : m_dataset(dataset)
+    {
+        m_dataset.disableControls();
+    }
+    ~ControlsDisabled() { m_dataset.enableControls(); }
+    ControlsDisabled(const ControlsDisabled &) = delete;
+    ControlsDisabled &operator=(const ControlsDisabled &) = delete;
+
+private:
+    Dataset &m_dataset;
 };

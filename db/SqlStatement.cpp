@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/Values.h"
 
 #include <sqlite3.h>
 
@@ -63,6 +64,8 @@ void SqlStatement::bindAll(const QVector<QVariant> &values)
 
 bool SqlStatement::step()
 {
+    if (!m_stmt)
+        throw DbError(QStringLiteral("O banco de dados não está aberto."));
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -77,6 +80,12 @@ void SqlStatement::reset()
 {
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
+}
+
+void SqlStatement::finalize()
+{
+    sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
 }
 
 int SqlStatement::columnCount() const
@@ -94,9 +103,9 @@ QVariant SqlStatement::value(int column) const
     case SQLITE_NULL:
         return QVariant();
     default:
-        return QVariant(QString::fromUtf8(
-            reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column)),
-            sqlite3_column_bytes(m_stmt, column)));
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column)),
+                              sqlite3_column_bytes(m_stmt, column)));
     }
 }
 
@@ -108,4 +117,27 @@ qint64 SqlStatement::int64(int column) const
 int SqlStatement::changes() const
 {
     return sqlite3_changes(m_db.handle());
+}
+
+bool SqlStatement::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+QString SqlStatement::text(int column, ColumnKind kind) const
+{
+    const int type = sqlite3_column_type(m_stmt, column);
+    if (type == SQLITE_NULL)
+        return QString();
+    if (type == SQLITE_FLOAT)
+        return Values::formatNumber(sqlite3_column_double(m_stmt, column));
+    if (type == SQLITE_INTEGER) {
+        if (kind == ColumnKind::Amount || kind == ColumnKind::Percent)
+            return Values::formatNumber(double(sqlite3_column_int64(m_stmt, column)));
+        return QString::number(sqlite3_column_int64(m_stmt, column));
+    }
+    const QString stored =
+        QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column)),
+                          sqlite3_column_bytes(m_stmt, column));
+    return kind == ColumnKind::Date ? Values::brFromIso(stored) : stored;
 }
