@@ -32,8 +32,8 @@ void likeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     const int textLen = sqlite3_value_bytes(argv[1]);
     char32_t escape = 0;
     if (argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL) {
-        const QString e =
-            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[2])));
+        const QString e = QString::fromUtf8(
+            reinterpret_cast<const char *>(sqlite3_value_text(argv[2])));
         if (e.size() != 1) {
             sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
             return;
@@ -96,8 +96,7 @@ QString Database::defaultPath()
 }
 
 Database::Database()
-    : m_connectionName(QStringLiteral("vodiri-") +
-                       QUuid::createUuid().toString(QUuid::WithoutBraces))
+    : m_connectionName(QStringLiteral("vodiri-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
 }
 
@@ -143,8 +142,8 @@ void Database::checkFile(const QString &path)
             }
             QStringList names;
             while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-                names << QString::fromUtf8(
-                    reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+                names << QString::fromUtf8(reinterpret_cast<const char *>(
+                             sqlite3_column_text(st, 1)));
             if (rc != SQLITE_DONE) {
                 problem = engineError(h);
                 unreadable = true;
@@ -168,8 +167,7 @@ void Database::checkFile(const QString &path)
             sqlite3_stmt *st = nullptr;
             if (sqlite3_prepare_v2(h, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
                 sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) > Schema::version)
-                problem =
-                    QStringLiteral("o arquivo foi gravado por uma versão mais nova do VODIri");
+                problem = QStringLiteral("o arquivo foi gravado por uma versão mais nova do VODIri");
             sqlite3_finalize(st);
         }
     }
@@ -199,8 +197,8 @@ void Database::create(const QString &path)
 {
     close();
     if (QFileInfo::exists(path))
-        throw DbError(
-            QStringLiteral("O arquivo \"%1\" já existe e não será substituído.").arg(path));
+        throw DbError(QStringLiteral("O arquivo \"%1\" já existe e não será substituído.")
+                          .arg(path));
     m_path = path;
     attach();
     try {
@@ -224,8 +222,8 @@ void Database::attach()
         const QString text = m_db.lastError().text();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
-        throw DbError(
-            QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2").arg(m_path, text));
+        throw DbError(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2")
+                          .arg(m_path, text));
     }
     const QVariant v = m_db.driver()->handle();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
@@ -257,8 +255,7 @@ void Database::registerFunctions()
         const QString text = lastError();
         close();
         throw DbError(QStringLiteral("Não foi possível preparar a conexão com o banco de "
-                                     "dados: %1")
-                          .arg(text));
+                                     "dados: %1").arg(text));
     }
 }
 

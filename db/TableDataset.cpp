@@ -1,8 +1,8 @@
 #include "db/TableDataset.h"
 
 #include "db/Database.h"
-#include "db/DbError.h"
 #include "db/SqlStatement.h"
+#include "db/DbError.h"
 
 #include <sqlite3.h>
 
@@ -32,8 +32,7 @@ TableDataset::TableDataset(Database &db, const QString &tableName, QObject *pare
 std::vector<qint64> TableDataset::readRowIds() const
 {
     std::vector<qint64> ids;
-    SqlStatement st(database(),
-                    QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(m_table->name));
+    SqlStatement st(database(), QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(m_table->name));
     sqlite3_stmt *raw = st.raw();
     int rc;
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
@@ -131,8 +130,7 @@ bool TableDataset::locateRow(const QVector<int> &columns, const QStringList &val
 
 QVector<QVariant> TableDataset::readStoredRow(qint64 id) const
 {
-    SqlStatement st(database(),
-                    QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(m_table->name));
+    SqlStatement st(database(), QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(m_table->name));
     st.bind(1, id);
     QVector<QVariant> values;
     if (st.step())
