@@ -362,26 +362,33 @@ bool Dataset::locate(const QString &keyFields, const QStringList &values, Locate
 bool Dataset::locateRow(const QVector<int> &columns, const QStringList &values,
                         LocateOptions options, int &row)
 {
+    // An exact match wins; the first row that begins with the values is taken only
+    // when no row equals them.
     const bool partial = options.testFlag(LocateOption::PartialKey);
     const bool folded = options.testFlag(LocateOption::CaseInsensitive);
     const int count = recordCount();
-    for (int r = 0; r < count; ++r) {
-        bool all = true;
-        for (int k = 0; k < columns.size() && all; ++k) {
-            const QString cell = displayText(cellValue(r, columns[k]), m_columns[columns[k]].kind);
-            const QString &wanted = values[k];
-            if (wanted.isEmpty()) {
-                all = cell.isEmpty();
-            } else if (partial) {
-                all = folded ? TextFold::folded(cell).startsWith(TextFold::folded(wanted))
-                             : cell.startsWith(wanted);
-            } else {
-                all = folded ? TextFold::compare(cell, wanted) == 0 : cell == wanted;
+    for (const bool prefix : {false, true}) {
+        if (prefix && !partial)
+            break;
+        for (int r = 0; r < count; ++r) {
+            bool all = true;
+            for (int k = 0; k < columns.size() && all; ++k) {
+                const QString cell =
+                    displayText(cellValue(r, columns[k]), m_columns[columns[k]].kind);
+                const QString &wanted = values[k];
+                if (wanted.isEmpty()) {
+                    all = cell.isEmpty();
+                } else if (prefix) {
+                    all = folded ? TextFold::folded(cell).startsWith(TextFold::folded(wanted))
+                                 : cell.startsWith(wanted);
+                } else {
+                    all = folded ? TextFold::compare(cell, wanted) == 0 : cell == wanted;
+                }
             }
-        }
-        if (all) {
-            row = r;
-            return true;
+            if (all) {
+                row = r;
+                return true;
+            }
         }
     }
     return false;

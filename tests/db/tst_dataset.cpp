@@ -644,7 +644,9 @@ void TestDataset::locate_data()
     const LocateOptions both = LocateOption::CaseInsensitive | LocateOption::PartialKey;
     // PES085 rows: 0 "1234", 1 "123", 2 null, 3 "", 4 "55" (CNPCPF).
     QTest::newRow("prefix: first in table order") << "PES085"
-                                                  << "CNPCPF" << QStringList{"123"} << both << 0;
+                                                  << "CNPCPF" << QStringList{"12"} << both << 0;
+    QTest::newRow("prefix: the whole value wins") << "PES085"
+                                                  << "CNPCPF" << QStringList{"123"} << both << 1;
     QTest::newRow("whole value") << "PES085"
                                  << "CNPCPF" << QStringList{"123"}
                                  << LocateOptions(LocateOption::CaseInsensitive) << 1;
