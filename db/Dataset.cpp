@@ -404,7 +404,7 @@ QString Dataset::displayText(const QVariant &value, ColumnKind kind)
     case ColumnKind::Amount:
     case ColumnKind::Percent:
         if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong)
-            return Values::formatNumber(value.toDouble());
+            return SqlStatement::numberText(value.toDouble());
         return value.toString();
     case ColumnKind::Integer:
         if (value.typeId() == QMetaType::Double)

@@ -28,6 +28,7 @@ void RowStore::setRowIds(const QVector<const TableInfo *> &tables, std::vector<q
     setTables(tables);
     m_rowIds = std::move(rowIds);
     m_cache = QVector<QHash<qint64, QVector<QVariant>>>(tables.size());
+    m_last = nullptr;
 }
 
 void RowStore::setValues(QVector<QVector<QVariant>> rows)
@@ -45,6 +46,7 @@ void RowStore::clear()
     m_rowIds.clear();
     m_values.clear();
     m_cache.clear();
+    m_last = nullptr;
 }
 
 void RowStore::setCursor(std::shared_ptr<SqlStatement> statement,
@@ -141,12 +143,14 @@ qint64 RowStore::rowId(int row, int table) const
 
 void RowStore::remember(int table, qint64 id, const QVector<QVariant> &values)
 {
+    m_last = nullptr;
     if (table < m_cache.size())
         m_cache[table].insert(id, values);
 }
 
 void RowStore::fetchBlock(int table, int row) const
 {
+    m_last = nullptr;
     auto &cache = m_cache[table];
     if (cache.size() > cacheLimit)
         cache.clear();
@@ -193,12 +197,18 @@ void RowStore::fetchBlock(int table, int row) const
 
 const QVector<QVariant> &RowStore::cached(int table, int row) const
 {
+    // A grid or a walk reads the cells of one row in turn.
     const qint64 id = rowId(row, table);
+    if (m_last && m_lastTable == table && m_lastId == id)
+        return *m_last;
     auto it = m_cache[table].constFind(id);
     if (it == m_cache[table].constEnd()) {
         fetchBlock(table, row);
         it = m_cache[table].constFind(id);
     }
+    m_last = &*it;
+    m_lastTable = table;
+    m_lastId = id;
     return *it;
 }
 

@@ -72,6 +72,10 @@ private:
     std::vector<qint64> m_rowIds; // row-major, one per table
     QVector<QVector<QVariant>> m_values;
     mutable QVector<QHash<qint64, QVector<QVariant>>> m_cache;
+    // The row read last, so that its cells are found without a lookup each.
+    mutable const QVector<QVariant> *m_last = nullptr;
+    mutable int m_lastTable = -1;
+    mutable qint64 m_lastId = -1;
     mutable std::shared_ptr<SqlStatement> m_cursor;
     mutable std::function<void()> m_snapshot;
     int m_cursorRow = -1; // row under the cursor; -1 before the first step

@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+
 SqlStatement::SqlStatement(const Database &db, const QString &sql) : m_db(db)
 {
     if (!db.handle())
@@ -130,14 +132,43 @@ QString SqlStatement::text(int column, ColumnKind kind) const
     if (type == SQLITE_NULL)
         return QString();
     if (type == SQLITE_FLOAT)
-        return Values::formatNumber(sqlite3_column_double(m_stmt, column));
+        return numberText(sqlite3_column_double(m_stmt, column));
     if (type == SQLITE_INTEGER) {
         if (kind == ColumnKind::Amount || kind == ColumnKind::Percent)
-            return Values::formatNumber(double(sqlite3_column_int64(m_stmt, column)));
+            return numberText(double(sqlite3_column_int64(m_stmt, column)));
         return QString::number(sqlite3_column_int64(m_stmt, column));
     }
-    const QString stored =
-        QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column)),
-                          sqlite3_column_bytes(m_stmt, column));
-    return kind == ColumnKind::Date ? Values::brFromIso(stored) : stored;
+    const char *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    const int size = sqlite3_column_bytes(m_stmt, column);
+    if (kind == ColumnKind::Date && size == 10 && text[4] == '-' && text[7] == '-') {
+        // YYYY-MM-DD shown as DD/MM/YYYY, without the intermediate copies.
+        const char br[10] = {text[8], text[9], '/',     text[5], text[6],
+                             '/',     text[0], text[1], text[2], text[3]};
+        return QString::fromLatin1(br, 10);
+    }
+    return QString::fromUtf8(text, size);
+}
+
+QString SqlStatement::numberText(double value)
+{
+    // Amounts are nearly always whole cents; those are written directly. Every
+    // other value takes the general form.
+    if (std::abs(value) < 1e12) {
+        const double cents = std::round(value * 100);
+        if (cents / 100 == value && cents != 0) {
+            const qint64 whole = qint64(std::abs(cents));
+            QString out = QString::number(whole / 100);
+            const int fraction = int(whole % 100);
+            if (fraction != 0) {
+                out += QLatin1Char(',');
+                out += QLatin1Char(char('0' + fraction / 10));
+                if (fraction % 10 != 0)
+                    out += QLatin1Char(char('0' + fraction % 10));
+            }
+            if (cents < 0)
+                out.prepend(QLatin1Char('-'));
+            return out;
+        }
+    }
+    return Values::formatNumber(value);
 }

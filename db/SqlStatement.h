@@ -32,6 +32,8 @@ public:
     // straight from the engine.
     QString text(int column, ColumnKind kind) const;
     bool isNull(int column) const;
+    // A number as shown (Values::formatNumber), quicker for whole cents.
+    static QString numberText(double value);
     int changes() const;
 
     sqlite3_stmt *raw() const { return m_stmt; }
