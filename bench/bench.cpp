@@ -784,7 +784,12 @@ int main(int argc, char **argv)
         });
         db.rollback();
         mov->refresh();
-        row("transfer: refresh and land on the new row", ms(transferMs), "100 ms");
+        // Stock: only reading the table's row identities in order, which a refresh
+        // of the movements' snapshot must do.
+        const double stockIdsMs =
+            timeMedian(repeat, [&] { raw.run("SELECT rowid FROM TES310 ORDER BY rowid"); });
+        row("transfer: refresh and land on the new row", ms(transferMs), "100 ms", ms(stockIdsMs),
+            ratio(transferMs, stockIdsMs));
 
         std::printf(
             "\nplans: history%s\n       matched%s\n",

@@ -231,9 +231,12 @@ void upgrade(Database &db)
         db.rollback();
         return;
     }
-    // The planner learns how selective the new indexes are.
+    // The planner learns the tables' sizes and how selective the indexes are (so it
+    // walks the 2 000 parties rather than the 100 000 titles of a join); a sample of
+    // each index is enough, which takes a fraction of a second on ten years of data.
     try {
-        db.exec(QStringLiteral("PRAGMA optimize"));
+        db.exec(QStringLiteral("PRAGMA analysis_limit = 400"));
+        db.exec(QStringLiteral("ANALYZE"));
     } catch (const DbError &) {
     }
 }

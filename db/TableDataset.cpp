@@ -33,15 +33,18 @@ TableDataset::TableDataset(Database &db, const QString &tableName, QObject *pare
 
 std::vector<qint64> TableDataset::readRowIds() const
 {
+    // Without an order the engine reads the rowids from its smallest index, a
+    // fraction of the table's pages; they are put in order here.
     std::vector<qint64> ids;
-    SqlStatement st(database(),
-                    QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(m_table->name));
+    SqlStatement st(database(), QStringLiteral("SELECT rowid FROM %1").arg(m_table->name));
     sqlite3_stmt *raw = st.raw();
     int rc;
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
         ids.push_back(sqlite3_column_int64(raw, 0));
     if (rc != SQLITE_DONE)
         throw DbError(database().lastError());
+    if (!std::is_sorted(ids.begin(), ids.end()))
+        std::sort(ids.begin(), ids.end());
     return ids;
 }
 
