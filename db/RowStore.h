@@ -25,6 +25,9 @@ class RowStore
 {
 public:
     explicit RowStore(const Database &db) : m_db(db) {}
+    ~RowStore() { releaseCursor(); }
+    RowStore(const RowStore &) = delete;
+    RowStore &operator=(const RowStore &) = delete;
 
     // Rows by identity: the columns are each table's columns in turn.
     void setRowIds(const QVector<const TableInfo *> &tables, std::vector<qint64> rowIds);

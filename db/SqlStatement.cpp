@@ -80,6 +80,8 @@ bool SqlStatement::step()
 
 void SqlStatement::reset()
 {
+    if (!m_stmt)
+        return;
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
 }

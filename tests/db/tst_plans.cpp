@@ -157,6 +157,8 @@ private slots:
     void quickPathsGiveTheSameRows();
     void numbersShownAsBefore_data();
     void numbersShownAsBefore();
+    void noReadLockAfterAWalk_data();
+    void noReadLockAfterAWalk();
 
 private:
     std::unique_ptr<TestWorkspace> m_plansFile;
@@ -447,6 +449,53 @@ void TestPlans::numbersShownAsBefore()
 {
     QFETCH(double, value);
     QCOMPARE(SqlStatement::numberText(value), Values::formatNumber(value));
+}
+
+void TestPlans::noReadLockAfterAWalk_data()
+{
+    QTest::addColumn<QString>("end"); // how the walk ends
+    QTest::newRow("walked to the end") << "eof";
+    QTest::newRow("controls enabled half-way") << "enable";
+    QTest::newRow("query closed half-way") << "close";
+    QTest::newRow("query destroyed half-way") << "destroy";
+}
+
+// Another program must be able to write once a walk is over, however it ends.
+void TestPlans::noReadLockAfterAWalk()
+{
+    QFETCH(QString, end);
+    TestWorkspace ws;
+    for (int i = 0; i < 3; ++i)
+        DbTest::insertRow(ws.database(), "TES310", {{"NUMCON", QString::number(i)}});
+    auto q = std::make_unique<QueryDataset>(ws.database());
+    q->setSql(QStringLiteral("SELECT * FROM TES310"));
+    q->disableControls();
+    q->open();
+    q->next();
+    if (end == QLatin1String("eof"))
+        while (!q->eof())
+            q->next();
+    else if (end == QLatin1String("enable"))
+        q->enableControls();
+    else if (end == QLatin1String("close"))
+        q->close();
+    else
+        q.reset();
+
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(ws.dataFile()).constData(), &other,
+                             SQLITE_OPEN_READWRITE, nullptr),
+             SQLITE_OK);
+    const int rc =
+        sqlite3_exec(other, "INSERT INTO TES310 (NUMCON) VALUES ('9')", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    QCOMPARE(rc, SQLITE_OK);
+    if (end == QLatin1String("enable")) {
+        // The rows stay readable, as they were when the controls came back.
+        QCOMPARE(q->recordCount(), 3);
+        QCOMPARE(q->recNo(), 1);
+        QCOMPARE(q->fieldText(QStringLiteral("NUMCON")), QStringLiteral("1"));
+    }
 }
 
 QTEST_MAIN(TestPlans)
