@@ -16,6 +16,7 @@
 #include "db/SqlStatement.h"
 #include "db/TableDataset.h"
 #include "db/Values.h"
+#include "widgets/DatasetModel.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -592,6 +593,28 @@ int main(int argc, char **argv)
             }
         });
         report("cash flow, 365 days (730 statements)", flowMs, stockFlowMs, "2x");
+        {
+            // The same with the title search grids' models following the two queries,
+            // as when the main window is open.
+            DatasetModel receivableGrid;
+            DatasetModel payableGrid;
+            receivableGrid.setDataset(sets.ADOQuery_CRE200);
+            payableGrid.setDataset(sets.ADOQuery_CAP100);
+            const double flowGridsMs = timeMedian(repeat, [&] {
+                for (int d = 0; d < 365; ++d) {
+                    const QString day = firstDay.addDays(d).toString(QStringLiteral("dd/MM/yyyy"));
+                    for (QueryDataset *q : {sets.ADOQuery_CRE200, sets.ADOQuery_CAP100}) {
+                        q->close();
+                        q->setSql(q == sets.ADOQuery_CRE200 ? receivables : payables);
+                        q->setParamText(QStringLiteral("Param1"), day);
+                        walk(*q);
+                    }
+                }
+            });
+            report("    same, with the grids' models attached", flowGridsMs, stockFlowMs, "2x");
+            receivableGrid.setDataset(nullptr);
+            payableGrid.setDataset(nullptr);
+        }
 
         // The result statement over the default period.
         struct Part {

@@ -131,10 +131,10 @@ public:
         rewriteOrderBy();
         describeSelect();
         m_result.sql = write();
-        m_result.cursorSql = m_result.sql + m_rowIdOrder;
+        m_result.cursorSql = cursorSql(false);
         if (!m_result.keyColumns.isEmpty()) {
             m_result.unfoldedSql = write(true);
-            m_result.unfoldedCursorSql = m_result.unfoldedSql + m_rowIdOrder;
+            m_result.unfoldedCursorSql = cursorSql(true);
             if (!m_result.rowIdSql.isEmpty())
                 m_result.unfoldedRowIdSql = writeRowIdSql(true);
         }
@@ -584,6 +584,22 @@ private:
             out += t.after;
         }
         return out;
+    }
+
+    // The statement read forward, in the order rowIdSql lists its rows. A condition
+    // on one table that an index serves would have the engine sort whole rows into
+    // table order; the rows found are put in order by their rowids instead, and read
+    // in that order.
+    QString cursorSql(bool unfolded)
+    {
+        const QString sql = unfolded ? m_result.unfoldedSql : m_result.sql;
+        if (m_rowIdOrder.isEmpty() || m_tables.size() != 1 || findKeyword("WHERE") < 0)
+            return sql + m_rowIdOrder;
+        sig(1).replaced = true;
+        const QString ids = write(unfolded);
+        sig(1).replaced = false;
+        return QStringLiteral("SELECT * FROM %1 WHERE rowid IN (%2) ORDER BY rowid")
+            .arg(m_tables.first()->name, ids);
     }
 
     QString writeRowIdSql(bool unfolded)
