@@ -284,7 +284,7 @@ void Dataset::last()
 void Dataset::next()
 {
     checkBrowseMode();
-    if (isActive() && m_current >= 0 && m_rows.advanceTo(m_current + 1)) {
+    if (isActive() && m_rows.advanceTo(m_current + 1)) {
         m_bof = false;
         m_eof = false;
         setCurrent(m_current + 1);
