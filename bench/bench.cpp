@@ -22,6 +22,7 @@
 #include "reports/PartiesReport.h"
 #include "reports/TitlesReport.h"
 #include "widgets/Dialogs.h"
+#include "widgets/DatasetModel.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -102,7 +103,8 @@ public:
     }
     ~RawConnection() { sqlite3_close(m_h); }
     // Steps through every row, reading as text the first `columns` of the columns
-    // read by the program's grid (NUMTIT, VLRTIT, NOMEMP); returns the rows.
+    // read by the program's grid (NUMTIT, VLRTIT, NOMEMP), or every column when
+    // `columns` is -1; returns the rows.
     long run(const char *sql, int columns = 0)
     {
         static const int read[] = {0, 3, 23};
@@ -110,7 +112,11 @@ public:
         if (sqlite3_prepare_v2(m_h, sql, -1, &st, nullptr) != SQLITE_OK)
             throw DbError(QString::fromUtf8(sqlite3_errmsg(m_h)));
         long rows = 0;
+        const int all = sqlite3_column_count(st);
         while (sqlite3_step(st) == SQLITE_ROW) {
+            if (columns < 0)
+                for (int c = 0; c < all; ++c)
+                    sqlite3_column_text(st, c);
             for (int c = 0; c < columns && c < 3; ++c)
                 sqlite3_column_text(st, read[c]);
             ++rows;
@@ -672,13 +678,201 @@ int main(int argc, char **argv)
         db.open(path);
         DataSets sets(db);
         RawConnection raw(path);
+        std::printf("\n");
+        row("work", "VODIri", "target", "stock sqlite3", "ratio");
 
-        // (b) Locate by title number prefix, matching near the end of the table.
+        // Every row walk reads every column of every row as text, here and on the
+        // stock connection, so both do the same work.
+        auto walk = [](QueryDataset &q) {
+            long cells = 0;
+            ControlsDisabled quiet(q);
+            q.open();
+            const int columns = q.fieldCount();
+            for (q.first(); !q.eof(); q.next())
+                for (int c = 0; c < columns; ++c)
+                    cells += q.fieldText(c).size();
+            q.close();
+            return cells;
+        };
+        auto report = [&](const char *work, double ours, double stock, const char *target) {
+            row(work, ms(ours), target, ms(stock), ratio(ours, stock));
+        };
+
+        // One account's whole history, in date order.
+        const QString account = QStringLiteral("007");
+        QueryDataset history(db);
+        long historyRows = 0;
+        const double historyMs = timeMedian(repeat, [&] {
+            history.setSql(QStringLiteral("SELECT * FROM TES310 WHERE NUMCON = :pNUMCON "
+                                          "ORDER BY DATMOV"));
+            history.setParamText(QStringLiteral("pNUMCON"), account);
+            walk(history);
+        });
+        const QByteArray stockHistory = "SELECT * FROM TES310 WHERE NUMCON = '" + account.toUtf8() +
+                                        "' COLLATE NOCASE ORDER BY DATMOV";
+        const double stockHistoryMs =
+            timeMedian(repeat, [&] { historyRows = raw.run(stockHistory.constData(), -1); });
+        report(qPrintable(
+                   QStringLiteral("account %1 history (%2 rows)").arg(account).arg(historyRows)),
+               historyMs, stockHistoryMs, "1.5x");
+        // The same walk through the grids' snapshot, for comparison.
+        const double historyGridMs = timeMedian(repeat, [&] {
+            history.setSql(QStringLiteral("SELECT * FROM TES310 WHERE NUMCON = :pNUMCON "
+                                          "ORDER BY DATMOV"));
+            history.setParamText(QStringLiteral("pNUMCON"), account);
+            history.open();
+            const int columns = history.fieldCount();
+            for (history.first(); !history.eof(); history.next())
+                for (int c = 0; c < columns; ++c)
+                    history.fieldText(c);
+            history.close();
+        });
+        report("    same, read through the grids' snapshot", historyGridMs, stockHistoryMs, "");
+
+        // The cash flow: two statements a day over 365 days, each walked.
+        const QString receivables = QStringLiteral(
+            "SELECT * FROM CRE200 WHERE DATVEN = :Param1 AND ((SITTIT = \"Aberto\") OR (SITTIT = "
+            "\"Recebido\")) Order By DATVEN");
+        const QString payables = QStringLiteral(
+            "SELECT * FROM CAP100 WHERE DATVEN = :Param1 AND ((SITTIT = \"Aberto\") OR (SITTIT = "
+            "\"Pago\")) Order By DATVEN");
+        const QDate firstDay(2024, 1, 1);
+        const double flowMs = timeMedian(repeat, [&] {
+            for (int d = 0; d < 365; ++d) {
+                const QString day = firstDay.addDays(d).toString(QStringLiteral("dd/MM/yyyy"));
+                for (QueryDataset *q : {sets.ADOQuery_CRE200, sets.ADOQuery_CAP100}) {
+                    q->close();
+                    q->setSql(q == sets.ADOQuery_CRE200 ? receivables : payables);
+                    q->setParamText(QStringLiteral("Param1"), day);
+                    walk(*q);
+                }
+            }
+        });
+        const double stockFlowMs = timeMedian(repeat, [&] {
+            for (int d = 0; d < 365; ++d) {
+                const QByteArray day = Values::isoFromDate(firstDay.addDays(d)).toUtf8();
+                raw.run("SELECT * FROM CRE200 WHERE DATVEN = '" + day +
+                            "' AND ((SITTIT = 'Aberto') OR (SITTIT = 'Recebido')) ORDER BY DATVEN",
+                        -1);
+                raw.run("SELECT * FROM CAP100 WHERE DATVEN = '" + day +
+                            "' AND ((SITTIT = 'Aberto') OR (SITTIT = 'Pago')) ORDER BY DATVEN",
+                        -1);
+            }
+        });
+        report("cash flow, 365 days (730 statements)", flowMs, stockFlowMs, "2x");
+        {
+            // The same with the title search grids' models following the two queries,
+            // as when the main window is open.
+            DatasetModel receivableGrid;
+            DatasetModel payableGrid;
+            receivableGrid.setDataset(sets.ADOQuery_CRE200);
+            payableGrid.setDataset(sets.ADOQuery_CAP100);
+            const double flowGridsMs = timeMedian(repeat, [&] {
+                for (int d = 0; d < 365; ++d) {
+                    const QString day = firstDay.addDays(d).toString(QStringLiteral("dd/MM/yyyy"));
+                    for (QueryDataset *q : {sets.ADOQuery_CRE200, sets.ADOQuery_CAP100}) {
+                        q->close();
+                        q->setSql(q == sets.ADOQuery_CRE200 ? receivables : payables);
+                        q->setParamText(QStringLiteral("Param1"), day);
+                        walk(*q);
+                    }
+                }
+            });
+            report("    same, with the grids' models attached", flowGridsMs, stockFlowMs, "2x");
+            receivableGrid.setDataset(nullptr);
+            payableGrid.setDataset(nullptr);
+        }
+
+        // The result statement over the default period.
+        struct Part {
+            const char *table;
+            QString condition;
+        };
+        QVector<Part> parts{{"CRE200", "((SITTIT = \"Aberto\") OR (SITTIT = \"Recebido\"))"},
+                            {"TES310", "TIPMOV = \"Recebimento Diversos\""}};
+        for (const QString &c : Schema::expenseClasses())
+            parts.append(
+                Part{"CAP100", QStringLiteral("CLAGAS = \"%1\" AND ((SITTIT = \"Aberto\") OR "
+                                              "(SITTIT = \"Pago\"))")
+                                   .arg(c)});
+        parts.append(Part{"TES310", "((TIPMOV = \"Pagamentos Diversos\") or (TIPMOV = \"Cheque "
+                                    "Avulso\")) "});
+        parts.append(Part{"TES310", "TIPMOV = \"Tarifas e Outros Débitos Financeiros\""});
+        long resultRows = 0;
+        const double resultMs = timeMedian(repeat, [&] {
+            resultRows = 0;
+            for (const Part &part : parts) {
+                const bool movements = QLatin1String(part.table) == QLatin1String("TES310");
+                QueryDataset &q = *(movements ? sets.ADOQuery_TES310_Pes
+                                    : QLatin1String(part.table) == QLatin1String("CRE200")
+                                        ? sets.ADOQuery_CRE200
+                                        : sets.ADOQuery_CAP100);
+                const QString date =
+                    movements ? QStringLiteral("DATMOV") : QStringLiteral("DATVEN");
+                q.close();
+                q.setSql(QStringLiteral("SELECT * FROM %1 WHERE %2 >= :Param1 AND %2 <= :Param2 "
+                                        "AND %3")
+                             .arg(QLatin1String(part.table), date, part.condition));
+                q.setParamText(QStringLiteral("Param1"), QStringLiteral("01/01/1950"));
+                q.setParamText(QStringLiteral("Param2"), QStringLiteral("01/01/2900"));
+                ControlsDisabled quiet(q);
+                q.open();
+                const int columns = q.fieldCount();
+                for (q.first(); !q.eof(); q.next(), ++resultRows)
+                    for (int c = 0; c < columns; ++c)
+                        q.fieldText(c);
+                q.close();
+            }
+        });
+        const double stockResultMs = timeMedian(repeat, [&] {
+            for (const Part &part : parts) {
+                const bool movements = QLatin1String(part.table) == QLatin1String("TES310");
+                QString condition = part.condition;
+                condition.replace(QLatin1Char('"'), QLatin1Char('\''));
+                const QByteArray sql =
+                    QStringLiteral("SELECT * FROM %1 WHERE %2 >= '1950-01-01' AND %2 <= "
+                                   "'2900-01-01' AND %3")
+                        .arg(QLatin1String(part.table),
+                             movements ? QStringLiteral("DATMOV") : QStringLiteral("DATVEN"),
+                             condition)
+                        .toUtf8();
+                raw.run(sql.constData(), -1);
+            }
+        });
+        report(qPrintable(
+                   QStringLiteral("result statement, default period (%1 rows)").arg(resultRows)),
+               resultMs, stockResultMs, "1 s");
+
+        // Movements matched to the payables they settled, one year.
+        QueryDataset matched(db);
+        long matchedRows = 0;
+        const double matchedMs = timeMedian(repeat, [&] {
+            matched.setSql(QStringLiteral(
+                "SELECT * FROM TES310, CAP100 WHERE TES310.NUMCON = CAP100.NUMCON AND "
+                "TES310.DOCLAN = CAP100.DOCLAN AND TES310.DATMOV >= :Param1 AND TES310.DATMOV <= "
+                ":Param2"));
+            matched.setParamText(QStringLiteral("Param1"), QStringLiteral("01/01/2024"));
+            matched.setParamText(QStringLiteral("Param2"), QStringLiteral("31/12/2024"));
+            walk(matched);
+        });
+        const double stockMatchedMs = timeMedian(repeat, [&] {
+            matchedRows =
+                raw.run("SELECT * FROM TES310, CAP100 WHERE TES310.NUMCON = CAP100.NUMCON "
+                        "COLLATE NOCASE AND TES310.DOCLAN = CAP100.DOCLAN COLLATE NOCASE "
+                        "AND TES310.DATMOV >= '2024-01-01' AND TES310.DATMOV <= "
+                        "'2024-12-31'",
+                        -1);
+        });
+        report(
+            qPrintable(
+                QStringLiteral("movements matched to payables, 2024 (%1 rows)").arg(matchedRows)),
+            matchedMs, stockMatchedMs, "2x");
+
+        // Locate by title number prefix, matching near the end of the table.
         TableDataset *cre = sets.ADOTable_CRE200;
         cre->moveTo(cre->recordCount() - 10);
         QString prefix = cre->fieldText(QStringLiteral("NUMTIT"));
         prefix = prefix.left(int(prefix.indexOf(QLatin1Char('/'))) + 1);
-        cre->first();
         int foundAt = -1;
         const double locateMs = timeMedian(repeat, [&] {
             cre->first();
@@ -688,61 +882,11 @@ int main(int argc, char **argv)
         });
         const QByteArray plainLike =
             "SELECT rowid FROM CRE200 WHERE NUMTIT LIKE '" + prefix.toUtf8() + "%'";
-        long stockRows = 0;
-        const double stockLocateMs = timeMedian(repeat, [&] { stockRows = raw.run(plainLike); });
-        const QByteArray scanLike =
-            "SELECT rowid FROM CRE200 NOT INDEXED WHERE NUMTIT LIKE '" + prefix.toUtf8() + "%'";
-        const double scanLocateMs = timeMedian(repeat, [&] { raw.run(scanLike); });
-        row(qPrintable(QStringLiteral("(b) locate NUMTIT '%1' (row %2)").arg(prefix).arg(foundAt)),
-            ms(locateMs), "100 ms", ms(stockLocateMs), ratio(locateMs, stockLocateMs));
-        row("    same LIKE, stock, without the index", "", "", ms(scanLocateMs),
-            ratio(locateMs, scanLocateMs));
+        const double stockLocateMs = timeMedian(repeat, [&] { raw.run(plainLike); });
+        report(qPrintable(QStringLiteral("locate NUMTIT '%1' (row %2)").arg(prefix).arg(foundAt)),
+               locateMs, stockLocateMs, "2 ms");
 
-        // (c) Title search by a fragment of the party name.
-        const QString search = QStringLiteral(
-            "SELECT * FROM CRE200, PES085 WHERE CRE200.CNPCPF=PES085.CNPCPF AND PES085.NOMEMP "
-            "LIKE :Param1");
-        const QString fragment = QStringLiteral("%silva%");
-        QueryDataset *q = sets.ADOQuery_CRE200;
-        const double searchMs = timeMedian(repeat, [&] {
-            q->close();
-            q->setSql(search);
-            q->setParamText(QStringLiteral("Param1"), fragment);
-            q->open();
-        });
-        const QByteArray stockSearch = "SELECT * FROM CRE200, PES085 WHERE CRE200.CNPCPF="
-                                       "PES085.CNPCPF AND PES085.NOMEMP LIKE '%silva%'";
-        long stockSearchRows = 0;
-        const double stockSearchMs =
-            timeMedian(repeat, [&] { stockSearchRows = raw.run(stockSearch); });
-        row(qPrintable(QStringLiteral("(c) title search '%1' (%2 rows)")
-                           .arg(fragment)
-                           .arg(q->recordCount())),
-            ms(searchMs), "100 ms", ms(stockSearchMs), ratio(searchMs, stockSearchMs));
-        if (stockSearchRows != q->recordCount())
-            std::printf("    note: the stock engine found %ld rows (its LIKE folds ASCII only)\n",
-                        stockSearchRows);
-
-        // (d) Reading every row of that result, three fields each, as a grid or a
-        // report does: the walk alone, on a freshly opened result (nothing cached).
-        long chars = 0;
-        std::vector<double> walks;
-        for (int i = 0; i < repeat; ++i) {
-            q->close();
-            q->open();
-            QElapsedTimer t;
-            t.start();
-            for (q->first(); !q->eof(); q->next())
-                chars += q->fieldText(0).size() + q->fieldText(3).size() + q->fieldText(23).size();
-            walks.push_back(double(t.nsecsElapsed()) / 1e6);
-        }
-        const double walkMs = medianOf(walks);
-        const double stockWalkMs = timeMedian(repeat, [&] { raw.run(stockSearch, 3); });
-        row("(d) read every row of (c), 3 fields", ms(walkMs));
-        row("    (c) + (d): search and read it all", ms(searchMs + walkMs), "", ms(stockWalkMs),
-            ratio(searchMs + walkMs, stockWalkMs));
-
-        // (e) The treasury page's locate of a movement by its three columns.
+        // The treasury page's locate of a movement by its three columns.
         TableDataset *mov = sets.ADOTable_TES310;
         mov->moveTo(mov->recordCount() - 5);
         const QStringList key{mov->fieldText(QStringLiteral("NUMCON")),
@@ -753,7 +897,97 @@ int main(int argc, char **argv)
             mov->locate(QStringLiteral("NUMCON;DATMOV;DOCLAN"), key,
                         LocateOption::CaseInsensitive | LocateOption::PartialKey);
         });
-        row("(e) locate movement NUMCON;DATMOV;DOCLAN", ms(movLocateMs));
+        const QByteArray stockMovLocate = "SELECT rowid FROM TES310 WHERE NUMCON = '" +
+                                          key[0].toUtf8() + "' COLLATE NOCASE AND DATMOV = '" +
+                                          Values::isoFromDate(*Values::parseDate(key[1])).toUtf8() +
+                                          "' AND DOCLAN = '" + key[2].toUtf8() + "' COLLATE NOCASE";
+        const double stockMovLocateMs = timeMedian(repeat, [&] { raw.run(stockMovLocate); });
+        report("locate movement NUMCON;DATMOV;DOCLAN", movLocateMs, stockMovLocateMs, "2 ms");
+
+        // Title search by a fragment of the party name, then reading its rows.
+        const QString search = QStringLiteral(
+            "SELECT * FROM CRE200, PES085 WHERE CRE200.CNPCPF=PES085.CNPCPF AND PES085.NOMEMP "
+            "LIKE :Param1");
+        const QString fragment = QStringLiteral("%silva%");
+        QueryDataset *q = sets.ADOQuery_CRE200;
+        int searchRows = 0;
+        auto searchAndRead = [&](bool forward) {
+            return timeMedian(repeat, [&] {
+                q->close();
+                q->setSql(search);
+                q->setParamText(QStringLiteral("Param1"), fragment);
+                if (forward) {
+                    searchRows = 0;
+                    ControlsDisabled quiet(*q);
+                    q->open();
+                    const int columns = q->fieldCount();
+                    for (q->first(); !q->eof(); q->next(), ++searchRows)
+                        for (int c = 0; c < columns; ++c)
+                            q->fieldText(c);
+                    q->close();
+                    return;
+                }
+                q->open();
+                const int columns = q->fieldCount();
+                for (q->first(); !q->eof(); q->next())
+                    for (int c = 0; c < columns; ++c)
+                        q->fieldText(c);
+            });
+        };
+        const double searchMs = searchAndRead(true);
+        const double searchGridMs = searchAndRead(false);
+        // The stock engine's LIKE folds ASCII case only, and its join is given the
+        // NOCASE comparison that the key index serves.
+        const QByteArray stockSearch = "SELECT * FROM CRE200, PES085 WHERE CRE200.CNPCPF="
+                                       "PES085.CNPCPF COLLATE NOCASE AND PES085.NOMEMP LIKE "
+                                       "'%silva%'";
+        long stockSearchRows = 0;
+        const double stockSearchMs =
+            timeMedian(repeat, [&] { stockSearchRows = raw.run(stockSearch.constData(), -1); });
+        report(qPrintable(QStringLiteral("title search '%1', read its %2 rows")
+                              .arg(fragment)
+                              .arg(searchRows)),
+               searchMs, stockSearchMs, "1.5x");
+        report("    same, read through the grids' snapshot", searchGridMs, stockSearchMs, "");
+        if (stockSearchRows != searchRows)
+            std::printf("    note: the stock engine found %ld rows (its LIKE folds ASCII only)\n",
+                        stockSearchRows);
+
+        // A transfer: two movements written, the movements table refreshed and the
+        // new row made current. Undone afterwards, so the file stays as generated.
+        db.exec(QStringLiteral("BEGIN"));
+        const double transferMs = timeMedian(repeat, [&] {
+            QueryDataset &insert = *sets.ADOQuery_TES310;
+            for (const char *side : {"Débito", "Crédito"}) {
+                insert.setSql(DataSets::movementInsertSql());
+                const QStringList v{
+                    "001", "31/12/2025", "TRF-BENCH",     "Transferências (Entre Contas)",
+                    side,  "100,00",     "Transferência", "Não",
+                    ""};
+                for (int i = 0; i < v.size(); ++i)
+                    insert.setParamText(i, v[i]);
+                insert.execSql();
+            }
+            mov->refresh();
+            mov->locate(QStringLiteral("NUMCON;DATMOV;DOCLAN"), {"001", "31/12/2025", "TRF-BENCH"},
+                        LocateOption::CaseInsensitive);
+        });
+        db.rollback();
+        mov->refresh();
+        // Stock: only reading the table's row identities in order, which a refresh
+        // of the movements' snapshot must do.
+        const double stockIdsMs =
+            timeMedian(repeat, [&] { raw.run("SELECT rowid FROM TES310 ORDER BY rowid"); });
+        row("transfer: refresh and land on the new row", ms(transferMs), "100 ms", ms(stockIdsMs),
+            ratio(transferMs, stockIdsMs));
+
+        std::printf(
+            "\nplans: history%s\n       matched%s\n",
+            qPrintable(raw.plan(stockHistory.constData())),
+            qPrintable(raw.plan("SELECT * FROM TES310, CAP100 WHERE TES310.NUMCON = "
+                                "CAP100.NUMCON COLLATE NOCASE AND TES310.DOCLAN = "
+                                "CAP100.DOCLAN COLLATE NOCASE AND TES310.DATMOV >= '2024-01-01' "
+                                "AND TES310.DATMOV <= '2024-12-31'")));
 
         // (f) The worst search text for a backtracking LIKE: six runs and a last
         // letter that no name has, over 200 000 names.
@@ -773,14 +1007,8 @@ int main(int argc, char **argv)
                            .arg(nameCount)
                            .arg(worstRows)),
             ms(worstMs), "100 ms", ms(stockWorstMs), ratio(worstMs, stockWorstMs));
-        (void)chars;
 
         benchReports(folder, sets, raw, repeat);
-
-        std::printf("\nquery plans (stock): locate%s\n                     search%s\n",
-                    qPrintable(raw.plan(plainLike.constData())),
-                    qPrintable(raw.plan(stockSearch.constData())));
-        (void)stockRows;
     } catch (const DbError &e) {
         std::fprintf(stderr, "vodiri_bench: %s\n", qPrintable(e.message()));
         return 1;

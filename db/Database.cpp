@@ -208,6 +208,7 @@ void Database::open(const QString &path, const std::function<void()> &beforeWrit
     if (beforeWrites)
         beforeWrites();
     attach();
+    Schema::upgrade(*this);
 }
 
 void Database::create(const QString &path)
@@ -287,6 +288,7 @@ void Database::close()
 {
     if (!m_db.isValid())
         return;
+    m_statements.clear();
     m_handle = nullptr;
     m_depth = 0;
     m_readOnly = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/StatementCache.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -43,6 +45,8 @@ public:
     bool isReadOnly() const { return m_readOnly; }
 
     sqlite3 *handle() const { return m_handle; }
+    // Prepared statements kept for reuse on this connection.
+    StatementCache &statements() const { return m_statements; }
 
     // Runs a statement without parameters (schema, pragmas, transactions).
     void exec(const QString &sql);
@@ -76,4 +80,5 @@ private:
     int m_depth = 0; // transactions begun and not yet ended, the outermost first
     bool m_readOnly = false;
     mutable int m_lastFailure = 0;
+    mutable StatementCache m_statements{*this};
 };

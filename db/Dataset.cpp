@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/SqlStatement.h"
 #include "db/TextFold.h"
 #include "db/Values.h"
 
@@ -18,10 +19,11 @@ void Dataset::setSnapshot(const QVector<ColumnInfo> &columns, int current)
 {
     m_columns = columns;
     m_state = DatasetState::Browse;
-    const int count = recordCount();
-    m_current = count == 0 ? -1 : std::clamp(current, 0, count - 1);
+    // The first row is asked for alone, so that a cursor is not counted.
+    const bool any = m_rows.advanceTo(0);
+    m_current = !any ? -1 : current <= 0 ? 0 : std::clamp(current, 0, recordCount() - 1);
     m_bof = true;
-    m_eof = count == 0;
+    m_eof = !any;
     emit rowsReset();
     emit currentChanged();
     emit stateChanged();
@@ -63,6 +65,8 @@ QVector<QVariant> Dataset::rowValues(int row) const
 
 QVariant Dataset::cellValue(int row, int column) const
 {
+    if (m_rows.cursorAt(row))
+        return column >= 0 && column < m_columns.size() ? m_rows.cell(row, column) : QVariant();
     if (column < 0 || column >= m_columns.size() || row < 0 || row >= recordCount())
         return QVariant();
     return m_rows.cell(row, column);
@@ -111,6 +115,8 @@ QString Dataset::fieldText(int column) const
         return m_buffer.value(column);
     if (m_current < 0)
         return QString();
+    if (const SqlStatement *st = m_rows.cursorAt(m_current))
+        return st->text(column, m_columns[column].kind);
     return displayText(cellValue(m_current, column), m_columns[column].kind);
 }
 
@@ -123,6 +129,8 @@ bool Dataset::fieldIsNull(int column) const
 {
     if (isEditing())
         return m_buffer.value(column).isEmpty();
+    if (const SqlStatement *st = m_rows.cursorAt(m_current))
+        return st->isNull(column);
     return m_current < 0 || cellValue(m_current, column).isNull();
 }
 
@@ -284,9 +292,10 @@ void Dataset::deleteRecord()
 void Dataset::first()
 {
     checkBrowseMode();
+    const bool any = isActive() && m_rows.advanceTo(0);
     m_bof = true;
-    m_eof = recordCount() == 0;
-    setCurrent(recordCount() > 0 ? 0 : -1);
+    m_eof = !any;
+    setCurrent(any ? 0 : -1);
 }
 
 void Dataset::last()
@@ -300,7 +309,7 @@ void Dataset::last()
 void Dataset::next()
 {
     checkBrowseMode();
-    if (m_current + 1 < recordCount()) {
+    if (isActive() && m_rows.advanceTo(m_current + 1)) {
         m_bof = false;
         m_eof = false;
         setCurrent(m_current + 1);
@@ -333,6 +342,25 @@ void Dataset::moveTo(int row)
         setCurrent(row);
 }
 
+void Dataset::disableControls()
+{
+    if (m_controlsDisabled++ == 0)
+        blockSignals(true);
+}
+
+void Dataset::enableControls()
+{
+    if (m_controlsDisabled == 0 || --m_controlsDisabled > 0)
+        return;
+    // A walk that is not finished leaves no statement running once the controls
+    // may look at any row again.
+    m_rows.takeSnapshot();
+    blockSignals(false);
+    emit rowsReset();
+    emit currentChanged();
+    emit stateChanged();
+}
+
 bool Dataset::locate(const QString &keyFields, const QStringList &values, LocateOptions options)
 {
     checkBrowseMode();
@@ -359,26 +387,33 @@ bool Dataset::locate(const QString &keyFields, const QStringList &values, Locate
 bool Dataset::locateRow(const QVector<int> &columns, const QStringList &values,
                         LocateOptions options, int &row)
 {
+    // An exact match wins; the first row that begins with the values is taken only
+    // when no row equals them.
     const bool partial = options.testFlag(LocateOption::PartialKey);
     const bool folded = options.testFlag(LocateOption::CaseInsensitive);
     const int count = recordCount();
-    for (int r = 0; r < count; ++r) {
-        bool all = true;
-        for (int k = 0; k < columns.size() && all; ++k) {
-            const QString cell = displayText(cellValue(r, columns[k]), m_columns[columns[k]].kind);
-            const QString &wanted = values[k];
-            if (wanted.isEmpty()) {
-                all = cell.isEmpty();
-            } else if (partial) {
-                all = folded ? TextFold::folded(cell).startsWith(TextFold::folded(wanted))
-                             : cell.startsWith(wanted);
-            } else {
-                all = folded ? TextFold::compare(cell, wanted) == 0 : cell == wanted;
+    for (const bool prefix : {false, true}) {
+        if (prefix && !partial)
+            break;
+        for (int r = 0; r < count; ++r) {
+            bool all = true;
+            for (int k = 0; k < columns.size() && all; ++k) {
+                const QString cell =
+                    displayText(cellValue(r, columns[k]), m_columns[columns[k]].kind);
+                const QString &wanted = values[k];
+                if (wanted.isEmpty()) {
+                    all = cell.isEmpty();
+                } else if (prefix) {
+                    all = folded ? TextFold::folded(cell).startsWith(TextFold::folded(wanted))
+                                 : cell.startsWith(wanted);
+                } else {
+                    all = folded ? TextFold::compare(cell, wanted) == 0 : cell == wanted;
+                }
             }
-        }
-        if (all) {
-            row = r;
-            return true;
+            if (all) {
+                row = r;
+                return true;
+            }
         }
     }
     return false;
@@ -394,7 +429,7 @@ QString Dataset::displayText(const QVariant &value, ColumnKind kind)
     case ColumnKind::Amount:
     case ColumnKind::Percent:
         if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong)
-            return Values::formatNumber(value.toDouble());
+            return SqlStatement::numberText(value.toDouble());
         return value.toString();
     case ColumnKind::Integer:
         if (value.typeId() == QMetaType::Double)

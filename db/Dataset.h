@@ -41,7 +41,7 @@ public:
 
     // Records
     int recordCount() const;
-    bool isEmpty() const { return recordCount() == 0; }
+    bool isEmpty() const { return !isActive() || m_rows.isEmpty(); }
     int recNo() const { return m_current; } // current row, -1 when there is none
     bool bof() const { return m_bof; }
     bool eof() const { return m_eof; }
@@ -103,6 +103,15 @@ public:
     // changes is posted, one that nobody changed is dropped.
     void checkBrowseMode();
 
+    // While disabled (calls nest), the grids and entries bound to the dataset are
+    // not told of moves, so a walk over rows that a grid shows does not repaint it
+    // row by row; enabling them again tells them once. A query opened while they are
+    // disabled is read forward from its running statement: a walk from first() to
+    // eof() reads each row once, straight from the engine.
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_controlsDisabled > 0; }
+
     // Display and storage form of a value of a column.
     static QString displayText(const QVariant &value, ColumnKind kind);
     // Converts the user's text for storage; DbError naming the field when it does
@@ -152,4 +161,21 @@ private:
     bool m_bof = true;
     bool m_eof = true;
     int m_programWrites = 0;
+    int m_controlsDisabled = 0;
+};
+
+// Disables a dataset's controls for a scope (see Dataset::disableControls).
+class ControlsDisabled
+{
+public:
+    explicit ControlsDisabled(Dataset &dataset) : m_dataset(dataset)
+    {
+        m_dataset.disableControls();
+    }
+    ~ControlsDisabled() { m_dataset.enableControls(); }
+    ControlsDisabled(const ControlsDisabled &) = delete;
+    ControlsDisabled &operator=(const ControlsDisabled &) = delete;
+
+private:
+    Dataset &m_dataset;
 };

@@ -1,19 +1,38 @@
 #include "db/QueryDataset.h"
 
 #include "db/Database.h"
-#include "db/SqlStatement.h"
 #include "db/DbError.h"
+#include "db/SqlStatement.h"
+#include "db/TextFold.h"
 #include "db/Values.h"
 
 #include <sqlite3.h>
+
+namespace {
+
+// Result columns named by the engine, for a statement whose list the translator
+// could not describe.
+QVector<ColumnInfo> namedColumns(const SqlStatement &st)
+{
+    QVector<ColumnInfo> columns;
+    for (int c = 0; c < st.columnCount(); ++c) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(st.raw(), c));
+        columns.append(ColumnInfo{name, ColumnKind::Text, name});
+    }
+    return columns;
+}
+
+} // namespace
 
 QueryDataset::QueryDataset(Database &db, QObject *parent) : Dataset(db, parent) {}
 
 void QueryDataset::setSql(const QString &sql)
 {
     close();
+    // The same statement again (a walk over days) keeps its translation.
+    if (sql != m_sql)
+        m_translatedValid = false;
     m_sql = sql;
-    m_translatedValid = false;
     m_params.clear();
     const TranslatedSql &t = translated();
     for (int i = 0; i < t.paramNames.size(); ++i)
@@ -83,7 +102,8 @@ QVector<QVariant> QueryDataset::boundValues()
     QVector<QVariant> out;
     for (const Param &p : m_params) {
         if (!p.assigned)
-            throw DbError(QStringLiteral("O parâmetro %1 do comando não recebeu valor.").arg(p.name));
+            throw DbError(
+                QStringLiteral("O parâmetro %1 do comando não recebeu valor.").arg(p.name));
         if (p.typed) {
             if (p.value.typeId() == QMetaType::QDate)
                 out << Values::isoFromDate(p.value.toDate());
@@ -98,10 +118,73 @@ QVector<QVariant> QueryDataset::boundValues()
         }
         // Dates, amounts and whole numbers convert as a posted field does; an empty
         // text is no value.
-        out << storageValue(text, ColumnInfo{p.name, p.kind,
-                                             QStringLiteral("parâmetro %1").arg(p.name)});
+        out << storageValue(text,
+                            ColumnInfo{p.name, p.kind, QStringLiteral("parâmetro %1").arg(p.name)});
+    }
+    const int named = int(out.size());
+    for (const int source : translated().foldedParams) {
+        const QVariant &v = out.value(source);
+        out << (v.isNull() || source < 0 || source >= named
+                    ? QVariant()
+                    : QVariant(TextFold::folded(v.toString())));
     }
     return out;
+}
+
+bool QueryDataset::needsUnfolded(const TranslatedSql &t) const
+{
+    for (const QString &key : t.keyColumns) {
+        const int dot = int(key.indexOf(QLatin1Char('.')));
+        const QString column = key.mid(dot + 1);
+        // Answered from the key's partial index, which holds only such values.
+        const auto st = database().statements().acquire(
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                .arg(key.left(dot), Schema::unfoldableCondition(column)));
+        const bool found = st->step();
+        st->reset();
+        if (found)
+            return true;
+    }
+    return false;
+}
+
+void QueryDataset::readSnapshot(const QString &sql, bool byRowId, const QVector<QVariant> &values)
+{
+    const TranslatedSql &t = translated();
+    const auto st = database().statements().acquire(sql);
+    st->bindAll(values);
+    sqlite3_stmt *raw = st->raw();
+    int rc;
+    if (byRowId) {
+        QVector<const TableInfo *> tables;
+        for (const QString &name : t.tables)
+            tables << Schema::table(name);
+        std::vector<qint64> ids;
+        const int n = int(tables.size());
+        while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
+            for (int i = 0; i < n; ++i)
+                ids.push_back(sqlite3_column_int64(raw, i));
+        const QString error = rc == SQLITE_DONE ? QString() : database().lastError();
+        st->reset();
+        if (!error.isEmpty())
+            throw DbError(error);
+        rows().setRowIds(tables, std::move(ids));
+        return;
+    }
+    QVector<QVector<QVariant>> rows;
+    const int columns = st->columnCount();
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        QVector<QVariant> row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row.append(st->value(c));
+        rows.append(row);
+    }
+    const QString error = rc == SQLITE_DONE ? QString() : database().lastError();
+    st->reset();
+    if (!error.isEmpty())
+        throw DbError(error);
+    this->rows().setValues(std::move(rows));
 }
 
 void QueryDataset::open()
@@ -112,45 +195,42 @@ void QueryDataset::open()
     const QVector<QVariant> values = boundValues();
     if (t.verb != TranslatedSql::Verb::Select)
         throw DbError(QStringLiteral("O comando não devolve registros: %1").arg(m_sql.trimmed()));
+    const bool unfolded = !t.keyColumns.isEmpty() && needsUnfolded(t);
+    const QString &sql = unfolded ? t.unfoldedSql : t.sql;
+    const QString &rowIdSql = unfolded ? t.unfoldedRowIdSql : t.rowIdSql;
+    const bool byRowId = !rowIdSql.isEmpty();
 
-    if (!t.rowIdSql.isEmpty()) {
-        QVector<const TableInfo *> tables;
+    QVector<ColumnInfo> columns = t.resultColumns;
+    QVector<const TableInfo *> tables;
+    if (byRowId)
         for (const QString &name : t.tables)
             tables << Schema::table(name);
-        std::vector<qint64> ids;
-        SqlStatement st(database(), t.rowIdSql);
-        st.bindAll(values);
-        sqlite3_stmt *raw = st.raw();
-        const int n = int(tables.size());
-        int rc;
-        while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
-            for (int i = 0; i < n; ++i)
-                ids.push_back(sqlite3_column_int64(raw, i));
-        if (rc != SQLITE_DONE)
-            throw DbError(database().lastError());
-        rows().setRowIds(tables, std::move(ids));
-        setSnapshot(t.resultColumns, 0);
+
+    if (controlsDisabled()) {
+        // Read forward; the snapshot is taken only if something asks for more than
+        // the row under the statement.
+        const auto st = database().statements().acquire(
+            byRowId ? (unfolded ? t.unfoldedCursorSql : t.cursorSql) : sql);
+        st->bindAll(values);
+        if (!byRowId && columns.size() != st->columnCount())
+            columns = namedColumns(*st);
+        const QString snapshotSql = byRowId ? rowIdSql : sql;
+        rows().setCursor(st, tables, [this, snapshotSql, byRowId, values] {
+            readSnapshot(snapshotSql, byRowId, values);
+        });
+        setSnapshot(columns, 0);
         return;
     }
 
-    SqlStatement st(database(), t.sql);
-    st.bindAll(values);
-    QVector<ColumnInfo> columns = t.resultColumns;
-    QVector<QVector<QVariant>> rows;
-    while (st.step()) {
-        QVector<QVariant> row;
-        for (int c = 0; c < st.columnCount(); ++c)
-            row.append(st.value(c));
-        rows.append(row);
+    if (byRowId) {
+        readSnapshot(rowIdSql, true, values);
+        setSnapshot(columns, 0);
+        return;
     }
-    if (columns.size() != st.columnCount()) {
-        columns.clear();
-        for (int c = 0; c < st.columnCount(); ++c) {
-            const QString name = QString::fromUtf8(sqlite3_column_name(st.raw(), c));
-            columns.append(ColumnInfo{name, ColumnKind::Text, name});
-        }
-    }
-    this->rows().setValues(std::move(rows));
+    readSnapshot(sql, false, values);
+    const auto described = database().statements().acquire(sql);
+    if (columns.size() != described->columnCount())
+        columns = namedColumns(*described);
     setSnapshot(columns, 0);
 }
 
@@ -173,9 +253,16 @@ int QueryDataset::execSql()
 {
     const TranslatedSql &t = translated();
     const QVector<QVariant> values = boundValues();
-    SqlStatement st(database(), t.sql);
-    st.bindAll(values);
-    while (st.step()) {
+    const bool unfolded = !t.keyColumns.isEmpty() && needsUnfolded(t);
+    const auto st = database().statements().acquire(unfolded ? t.unfoldedSql : t.sql);
+    try {
+        st->bindAll(values);
+        while (st->step()) {
+        }
+    } catch (...) {
+        st->reset();
+        throw;
     }
-    return st.changes();
+    st->reset();
+    return st->changes();
 }

@@ -33,8 +33,7 @@ public:
     int execSql();
 
 private:
-    struct Param
-    {
+    struct Param {
         QString name;
         ColumnKind kind = ColumnKind::Text;
         QVariant value;
@@ -45,6 +44,10 @@ private:
     int paramIndex(const QString &name) const;
     const TranslatedSql &translated();
     QVector<QVariant> boundValues();
+    // Whether the file holds key values that the statement's key equalities can
+    // only find in their unfolded form.
+    bool needsUnfolded(const TranslatedSql &t) const;
+    void readSnapshot(const QString &sql, bool byRowId, const QVector<QVariant> &values);
 
     QString m_sql;
     bool m_translatedValid = false;

@@ -5,22 +5,30 @@
 
 #include <QStringList>
 
+#include <memory>
+
 namespace {
 constexpr int blockRows = 64;     // rows read per trip to the engine
 constexpr int cacheLimit = 16384; // rows kept per table before the cache starts over
 } // namespace
 
-void RowStore::setRowIds(const QVector<const TableInfo *> &tables, std::vector<qint64> rowIds)
+void RowStore::setTables(const QVector<const TableInfo *> &tables)
 {
-    clear();
     m_tables = tables;
     for (int t = 0; t < tables.size(); ++t)
         for (int c = 0; c < tables[t]->columns.size(); ++c) {
             m_columnTable.append(t);
             m_columnOffset.append(c);
         }
+}
+
+void RowStore::setRowIds(const QVector<const TableInfo *> &tables, std::vector<qint64> rowIds)
+{
+    clear();
+    setTables(tables);
     m_rowIds = std::move(rowIds);
     m_cache = QVector<QHash<qint64, QVector<QVariant>>>(tables.size());
+    m_last = nullptr;
 }
 
 void RowStore::setValues(QVector<QVector<QVariant>> rows)
@@ -31,16 +39,91 @@ void RowStore::setValues(QVector<QVector<QVariant>> rows)
 
 void RowStore::clear()
 {
+    releaseCursor();
     m_tables.clear();
     m_columnTable.clear();
     m_columnOffset.clear();
     m_rowIds.clear();
     m_values.clear();
     m_cache.clear();
+    m_last = nullptr;
+}
+
+void RowStore::setCursor(std::shared_ptr<SqlStatement> statement,
+                         const QVector<const TableInfo *> &tables, std::function<void()> snapshot)
+{
+    clear();
+    setTables(tables);
+    m_cursor = std::move(statement);
+    m_snapshot = std::move(snapshot);
+}
+
+void RowStore::releaseCursor() const
+{
+    if (m_cursor)
+        m_cursor->reset();
+    m_cursor.reset();
+    m_snapshot = nullptr;
+    auto *self = const_cast<RowStore *>(this);
+    self->m_cursorRow = -1;
+    self->m_cursorDone = false;
+}
+
+void RowStore::takeSnapshot() const
+{
+    if (!m_cursor)
+        return;
+    // The function installs the rows through setRowIds/setValues, which end the
+    // cursor; it is moved out first so that it outlives its own call.
+    const std::function<void()> snapshot = std::move(m_snapshot);
+    releaseCursor();
+    if (snapshot)
+        snapshot();
+}
+
+bool RowStore::advanceTo(int row)
+{
+    if (!m_cursor)
+        return row >= 0 && row < count();
+    if (row == m_cursorRow && !m_cursorDone)
+        return true;
+    if (row == 0 && m_cursorRow > 0) {
+        m_cursor->reset();
+        m_cursorRow = -1;
+        m_cursorDone = false;
+    }
+    if (row == m_cursorRow + 1 && !m_cursorDone) {
+        if (m_cursor->step()) {
+            ++m_cursorRow;
+            return true;
+        }
+        // Past the last row the statement is reset at once, so that no read lock
+        // is held by a finished walk.
+        m_cursor->reset();
+        m_cursorDone = true;
+        return false;
+    }
+    if (m_cursorDone && row > m_cursorRow)
+        return false;
+    takeSnapshot();
+    return row >= 0 && row < count();
+}
+
+const SqlStatement *RowStore::cursorAt(int row) const
+{
+    return m_cursor && !m_cursorDone && row >= 0 && row == m_cursorRow ? m_cursor.get() : nullptr;
+}
+
+bool RowStore::isEmpty() const
+{
+    if (m_cursor)
+        return m_cursorRow < 0 && !const_cast<RowStore *>(this)->advanceTo(0);
+    return count() == 0;
 }
 
 int RowStore::count() const
 {
+    takeSnapshot();
     if (!byRowId())
         return int(m_values.size());
     return int(m_rowIds.size() / size_t(m_tables.size()));
@@ -48,7 +131,7 @@ int RowStore::count() const
 
 const TableInfo *RowStore::tableOf(int column) const
 {
-    if (!byRowId() || column < 0 || column >= m_columnTable.size())
+    if (m_tables.isEmpty() || column < 0 || column >= m_columnTable.size())
         return nullptr;
     return m_tables[m_columnTable[column]];
 }
@@ -60,53 +143,83 @@ qint64 RowStore::rowId(int row, int table) const
 
 void RowStore::remember(int table, qint64 id, const QVector<QVariant> &values)
 {
+    m_last = nullptr;
     if (table < m_cache.size())
         m_cache[table].insert(id, values);
 }
 
 void RowStore::fetchBlock(int table, int row) const
 {
+    m_last = nullptr;
     auto &cache = m_cache[table];
     if (cache.size() > cacheLimit)
         cache.clear();
     const int rows = count();
-    QStringList ids;
-    for (int r = row; r < rows && r < row + blockRows; ++r) {
+    std::vector<qint64> ids;
+    for (int r = row; r < rows && int(ids.size()) < blockRows; ++r) {
         const qint64 id = rowId(r, table);
         if (!cache.contains(id))
-            ids << QString::number(id);
+            ids.push_back(id);
     }
-    if (ids.isEmpty())
+    if (ids.empty())
         return;
+    // One statement per table, prepared once: the places left over take null.
     const TableInfo *t = m_tables[table];
-    SqlStatement st(m_db, QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid IN (%2)")
-                              .arg(t->name, ids.join(QLatin1Char(','))));
-    while (st.step()) {
-        QVector<QVariant> values;
-        values.reserve(t->columns.size());
-        for (int c = 0; c < t->columns.size(); ++c)
-            values.append(st.value(c + 1));
-        cache.insert(st.int64(0), values);
+    static const QString marks = [] {
+        QStringList m;
+        for (int i = 1; i <= blockRows; ++i)
+            m << QStringLiteral("?%1").arg(i);
+        return m.join(QLatin1Char(','));
+    }();
+    const std::shared_ptr<SqlStatement> st = m_db.statements().acquire(
+        QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid IN (%2)").arg(t->name, marks));
+    for (size_t i = 0; i < ids.size(); ++i)
+        st->bind(int(i) + 1, QVariant(ids[i]));
+    const int columns = int(t->columns.size());
+    try {
+        while (st->step()) {
+            QVector<QVariant> values;
+            values.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                values.append(st->value(c + 1));
+            cache.insert(st->int64(0), std::move(values));
+        }
+    } catch (...) {
+        st->reset();
+        throw;
     }
+    st->reset();
     // A row removed meanwhile by another program reads as empty.
-    for (const QString &id : ids)
-        if (!cache.contains(id.toLongLong()))
-            cache.insert(id.toLongLong(), QVector<QVariant>());
+    for (const qint64 id : ids)
+        if (!cache.contains(id))
+            cache.insert(id, QVector<QVariant>());
 }
 
 const QVector<QVariant> &RowStore::cached(int table, int row) const
 {
+    // A grid or a walk reads the cells of one row in turn.
     const qint64 id = rowId(row, table);
+    if (m_last && m_lastTable == table && m_lastId == id)
+        return *m_last;
     auto it = m_cache[table].constFind(id);
     if (it == m_cache[table].constEnd()) {
         fetchBlock(table, row);
         it = m_cache[table].constFind(id);
     }
+    m_last = &*it;
+    m_lastTable = table;
+    m_lastId = id;
     return *it;
 }
 
 QVector<QVariant> RowStore::row(int row, int columnCount) const
 {
+    if (const SqlStatement *st = cursorAt(row)) {
+        QVector<QVariant> out(columnCount);
+        for (int c = 0; c < columnCount && c < st->columnCount(); ++c)
+            out[c] = st->value(c);
+        return out;
+    }
     if (row < 0 || row >= count())
         return QVector<QVariant>(columnCount);
     if (!byRowId())
@@ -123,6 +236,8 @@ QVector<QVariant> RowStore::row(int row, int columnCount) const
 
 QVariant RowStore::cell(int row, int column) const
 {
+    if (const SqlStatement *st = cursorAt(row))
+        return column >= 0 && column < st->columnCount() ? st->value(column) : QVariant();
     if (row < 0 || row >= count())
         return QVariant();
     if (!byRowId())

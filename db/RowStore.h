@@ -6,29 +6,53 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 class Database;
+class SqlStatement;
 
 // The rows of a dataset's snapshot. A result of SELECT * over tables is kept as
 // the rowids of each table's row, and the contents are read from the file a block
 // at a time as they are shown or walked, so a million rows cost a few megabytes.
 // Other results (a column list, an expression) are kept as values.
+// A walk from the first row to the last can instead read straight from the running
+// statement (a cursor): only the row under it is readable, columns are read as they
+// are asked for, and nothing is kept. Any other access turns the cursor into a
+// snapshot first, through the function given with it.
 class RowStore
 {
 public:
     explicit RowStore(const Database &db) : m_db(db) {}
+    ~RowStore() { releaseCursor(); }
+    RowStore(const RowStore &) = delete;
+    RowStore &operator=(const RowStore &) = delete;
 
     // Rows by identity: the columns are each table's columns in turn.
     void setRowIds(const QVector<const TableInfo *> &tables, std::vector<qint64> rowIds);
     // Rows by value.
     void setValues(QVector<QVector<QVariant>> rows);
     void clear();
+    // Rows read forward from `statement`, already bound and not yet stepped.
+    // `snapshot` installs the same rows as a snapshot (setRowIds or setValues).
+    // `tables` as for setRowIds when the rows are whole rows of tables, else empty.
+    void setCursor(std::shared_ptr<SqlStatement> statement,
+                   const QVector<const TableInfo *> &tables, std::function<void()> snapshot);
+    bool isCursor() const { return m_cursor != nullptr; }
+    // Whether `row` exists, making it the cursor's row when it is the next one (or
+    // the first again: the statement restarts). Other rows need the snapshot.
+    bool advanceTo(int row);
+    // The cursor's statement when `row` is the row under it, else nullptr.
+    const SqlStatement *cursorAt(int row) const;
+    // Turns a cursor into a snapshot of the same rows.
+    void takeSnapshot() const;
 
-    int count() const;
-    bool byRowId() const { return !m_tables.isEmpty(); }
+    int count() const; // a cursor is turned into a snapshot to count
+    bool isEmpty() const;
+    bool byRowId() const { return !m_tables.isEmpty() && !m_cursor; }
     // Table that holds a column (by rowid only), or nullptr.
-    const TableInfo *tableOf(int column) const;
+    const TableInfo *tableOf(int column) const; // also for a cursor
     qint64 rowId(int row, int table = 0) const;
     // The rowids of a one-table store, in order; the owner keeps them sorted.
     std::vector<qint64> &rowIds() { return m_rowIds; }
@@ -39,14 +63,24 @@ public:
     void remember(int table, qint64 rowId, const QVector<QVariant> &values);
 
 private:
+    void setTables(const QVector<const TableInfo *> &tables);
     void fetchBlock(int table, int row) const;
+    void releaseCursor() const;
     const QVector<QVariant> &cached(int table, int row) const;
 
     const Database &m_db;
     QVector<const TableInfo *> m_tables;
-    QVector<int> m_columnTable;  // table of each column
-    QVector<int> m_columnOffset; // column's position within its table
+    QVector<int> m_columnTable;   // table of each column
+    QVector<int> m_columnOffset;  // column's position within its table
     std::vector<qint64> m_rowIds; // row-major, one per table
     QVector<QVector<QVariant>> m_values;
     mutable QVector<QHash<qint64, QVector<QVariant>>> m_cache;
+    // The row read last, so that its cells are found without a lookup each.
+    mutable const QVector<QVariant> *m_last = nullptr;
+    mutable int m_lastTable = -1;
+    mutable qint64 m_lastId = -1;
+    mutable std::shared_ptr<SqlStatement> m_cursor;
+    mutable std::function<void()> m_snapshot;
+    int m_cursorRow = -1; // row under the cursor; -1 before the first step
+    bool m_cursorDone = false;
 };

@@ -1,5 +1,8 @@
 #include "db/Schema.h"
 
+#include "db/Database.h"
+#include "db/DbError.h"
+
 int TableInfo::indexOf(const QString &column) const
 {
     for (int i = 0; i < columns.size(); ++i)
@@ -162,24 +165,86 @@ QStringList createStatements()
         }
         out << QStringLiteral("CREATE TABLE %1 (%2) STRICT").arg(t.name, cols.join(", "));
     }
-    // The joins between titles and parties, and between movements and accounts,
-    // compare their keys folding ASCII case; these indexes serve them and the date
-    // ranges. Lookups that ignore accents as well scan the table instead.
-    out << "CREATE INDEX IX_PES085_CNPCPF ON PES085 (CNPCPF COLLATE NOCASE)"
-        << "CREATE INDEX IX_CRE200_NUMTIT ON CRE200 (NUMTIT COLLATE NOCASE)"
-        << "CREATE INDEX IX_CRE200_CNPCPF ON CRE200 (CNPCPF COLLATE NOCASE)"
-        << "CREATE INDEX IX_CRE200_DATVEN ON CRE200 (DATVEN)"
-        << "CREATE INDEX IX_CAP100_NUMTIT ON CAP100 (NUMTIT COLLATE NOCASE)"
-        << "CREATE INDEX IX_CAP100_CNPCPF ON CAP100 (CNPCPF COLLATE NOCASE)"
-        << "CREATE INDEX IX_CAP100_DATVEN ON CAP100 (DATVEN)"
-        << "CREATE INDEX IX_TES300_NUMCON ON TES300 (NUMCON COLLATE NOCASE)"
-        << "CREATE INDEX IX_TES310_NUMCON ON TES310 (NUMCON COLLATE NOCASE, DATMOV)"
-        << "CREATE INDEX IX_TES310_DATMOV ON TES310 (DATMOV)";
+    out << indexStatements();
     out << QStringLiteral("PRAGMA user_version = %1").arg(version);
     return out;
 }
 
-QStringList companyTypes() { return {"Jurídica", "Física"}; }
+bool isKeyColumn(const QString &table, const QString &column)
+{
+    static const QStringList keys = {"PES085.CNPCPF", "CRE200.NUMTIT", "CRE200.CNPCPF",
+                                     "CRE200.NUMCON", "CRE200.DOCLAN", "CAP100.NUMTIT",
+                                     "CAP100.CNPCPF", "CAP100.NUMCON", "CAP100.DOCLAN",
+                                     "TES300.NUMCON", "TES310.NUMCON", "TES310.DOCLAN"};
+    return keys.contains(table.toUpper() + QLatin1Char('.') + column.toUpper());
+}
+
+QString unfoldableCondition(const QString &column)
+{
+    return QStringLiteral("%1 GLOB '*[^ -~]*'").arg(column);
+}
+
+QStringList indexStatements()
+{
+    // The joins between titles and parties, and between movements and accounts or
+    // titles, compare their keys folding ASCII case; these indexes serve them, the
+    // key lookups and the date ranges of the pages and reports.
+    QStringList out = {
+        "IX_PES085_CNPCPF ON PES085 (CNPCPF COLLATE NOCASE)",
+        "IX_CRE200_NUMTIT ON CRE200 (NUMTIT COLLATE NOCASE)",
+        "IX_CRE200_CNPCPF ON CRE200 (CNPCPF COLLATE NOCASE)",
+        "IX_CRE200_DATVEN ON CRE200 (DATVEN)",
+        "IX_CRE200_NUMCON ON CRE200 (NUMCON COLLATE NOCASE, DOCLAN COLLATE NOCASE)",
+        "IX_CAP100_NUMTIT ON CAP100 (NUMTIT COLLATE NOCASE)",
+        "IX_CAP100_CNPCPF ON CAP100 (CNPCPF COLLATE NOCASE)",
+        "IX_CAP100_DATVEN ON CAP100 (DATVEN)",
+        "IX_CAP100_NUMCON ON CAP100 (NUMCON COLLATE NOCASE, DOCLAN COLLATE NOCASE)",
+        "IX_TES300_NUMCON ON TES300 (NUMCON COLLATE NOCASE)",
+        "IX_TES310_NUMCON ON TES310 (NUMCON COLLATE NOCASE, DATMOV)",
+        "IX_TES310_DATMOV ON TES310 (DATMOV)",
+        "IX_TES310_DOCLAN ON TES310 (DOCLAN COLLATE NOCASE)",
+    };
+    for (const TableInfo &t : tables())
+        for (const ColumnInfo &c : t.columns)
+            if (isKeyColumn(t.name, c.name))
+                out << QStringLiteral("IX_%1_%2_UNFOLDED ON %1 (%2) WHERE %3")
+                           .arg(t.name, c.name, unfoldableCondition(c.name));
+    for (QString &s : out)
+        s.prepend(QStringLiteral("CREATE INDEX IF NOT EXISTS "));
+    return out;
+}
+
+void upgrade(Database &db)
+{
+    const int current = db.select(QStringLiteral("PRAGMA user_version")).value(0).value(0).toInt();
+    if (current >= version)
+        return;
+    // Only indexes are added: the rows are untouched, and a file that cannot be
+    // written (read-only medium, locked by another copy) is used as it is.
+    try {
+        db.beginImmediate();
+        for (const QString &sql : indexStatements())
+            db.exec(sql);
+        db.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+        db.commit();
+    } catch (const DbError &) {
+        db.rollback();
+        return;
+    }
+    // The planner learns the tables' sizes and how selective the indexes are (so it
+    // walks the 2 000 parties rather than the 100 000 titles of a join); a sample of
+    // each index is enough, which takes a fraction of a second on ten years of data.
+    try {
+        db.exec(QStringLiteral("PRAGMA analysis_limit = 400"));
+        db.exec(QStringLiteral("ANALYZE"));
+    } catch (const DbError &) {
+    }
+}
+
+QStringList companyTypes()
+{
+    return {"Jurídica", "Física"};
+}
 
 QStringList states()
 {
@@ -187,20 +252,28 @@ QStringList states()
             "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
 }
 
-QStringList titleTypes() { return {"Real", "Previsão"}; }
+QStringList titleTypes()
+{
+    return {"Real", "Previsão"};
+}
 
 QStringList receivableSituations()
 {
     return {"Aberto", "Recebido", "Substituido", "Protestado", "Cancelado"};
 }
 
-QStringList payableSituations() { return {"Aberto", "Pago", "Protestado", "Cancelado"}; }
+QStringList payableSituations()
+{
+    return {"Aberto", "Pago", "Protestado", "Cancelado"};
+}
 
 QStringList expenseClasses()
 {
-    return {"Custo Operacional (Direto)", "Impostos", "Custos Fixos (Indiretos)",
-            "Despesas com Pessoal", "Despesas Comerciais", "Despesas Administrativas",
-            "Despesas Financeiras", "Retiradas de Sócios", "Investimentos e Aplicações"};
+    return {"Custo Operacional (Direto)", "Impostos",
+            "Custos Fixos (Indiretos)",   "Despesas com Pessoal",
+            "Despesas Comerciais",        "Despesas Administrativas",
+            "Despesas Financeiras",       "Retiradas de Sócios",
+            "Investimentos e Aplicações"};
 }
 
 QStringList movementTypes()
@@ -215,8 +288,14 @@ QStringList movementTypes()
             "Cheque Avulso"};
 }
 
-QStringList creditDebit() { return {"Crédito", "Débito"}; }
+QStringList creditDebit()
+{
+    return {"Crédito", "Débito"};
+}
 
-QStringList yesNo() { return {"Sim", "Não"}; }
+QStringList yesNo()
+{
+    return {"Sim", "Não"};
+}
 
 } // namespace Schema

@@ -4,17 +4,17 @@
 #include <QStringList>
 #include <QVector>
 
+class Database;
+
 enum class ColumnKind { Text, Date, Amount, Percent, Integer };
 
-struct ColumnInfo
-{
+struct ColumnInfo {
     QString name;
     ColumnKind kind = ColumnKind::Text;
     QString caption; // what the user sees, for messages naming the field
 };
 
-struct TableInfo
-{
+struct TableInfo {
     QString name;
     QVector<ColumnInfo> columns;
 
@@ -24,7 +24,9 @@ struct TableInfo
 // The six tables of the file, their columns in their binding order.
 namespace Schema {
 
-constexpr int version = 1; // PRAGMA user_version of files this program writes
+// PRAGMA user_version of files this program writes. Version 2 added the indexes of
+// the reports, the treasury and the key lookups; an older file gains them on open.
+constexpr int version = 2;
 
 const QVector<TableInfo> &tables();
 const TableInfo *table(const QString &name); // case-insensitive
@@ -32,6 +34,20 @@ const TableInfo *table(const QString &name); // case-insensitive
 // value of the wrong type) and plain indexes. Nothing in them needs this
 // program's own functions, so any SQLite tool reads and writes the file.
 QStringList createStatements();
+// The indexes of the current layout, each "CREATE INDEX IF NOT EXISTS", so that a
+// file of an earlier layout can be given the missing ones.
+QStringList indexStatements();
+
+// Key columns: codes that the program looks up by equality and by prefix. Each has a
+// NOCASE index, and a small partial index over the values holding anything but
+// printable ASCII, so that a lookup ignoring accents stays an index search.
+// Brings an open file of an earlier layout up to this one (indexes only).
+void upgrade(Database &db);
+
+bool isKeyColumn(const QString &table, const QString &column);
+// The partial index's condition over a key column's values: true for a value that
+// case folding alone cannot compare.
+QString unfoldableCondition(const QString &column);
 
 // Value sets offered by the pages, in their order.
 QStringList companyTypes();

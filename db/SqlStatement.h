@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Schema.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -21,9 +23,17 @@ public:
     // Next row; false at the end. Throws DbError on failure.
     bool step();
     void reset();
+    // Releases the engine's statement; later steps fail with an error.
+    void finalize();
     int columnCount() const;
     QVariant value(int column) const;
     qint64 int64(int column) const;
+    // A column as the text a grid shows (dates DD/MM/AAAA, numbers with comma), read
+    // straight from the engine.
+    QString text(int column, ColumnKind kind) const;
+    bool isNull(int column) const;
+    // A number as shown (Values::formatNumber), quicker for whole cents.
+    static QString numberText(double value);
     int changes() const;
 
     sqlite3_stmt *raw() const { return m_stmt; }

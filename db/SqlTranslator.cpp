@@ -1,5 +1,6 @@
 #include "db/SqlTranslator.h"
 
+#include "db/TextFold.h"
 #include "db/Values.h"
 
 #include <QHash>
@@ -8,8 +9,7 @@ namespace {
 
 enum class Tok { Space, Word, Param, String, Quoted, Number, Op, Punct };
 
-struct Token
-{
+struct Token {
     Tok type;
     QString text;
     // Rewrites applied when the statement is written out again.
@@ -17,6 +17,9 @@ struct Token
     QString after;
     QString replacement;
     bool replaced = false;
+    // What the token becomes in the statement's unfolded form, when it differs.
+    QString unfolded;
+    bool unfoldedSet = false;
 };
 
 bool isWordStart(QChar c)
@@ -70,14 +73,14 @@ QVector<Token> tokenize(const QString &sql)
             type = c == QLatin1Char('\'') ? Tok::String : Tok::Quoted;
         } else if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('=') ||
                    c == QLatin1Char('!')) {
-            if (j < n && (sql[j] == QLatin1Char('=') || (c == QLatin1Char('<') &&
-                                                         sql[j] == QLatin1Char('>'))))
+            if (j < n && (sql[j] == QLatin1Char('=') ||
+                          (c == QLatin1Char('<') && sql[j] == QLatin1Char('>'))))
                 ++j;
             type = Tok::Op;
         } else {
             type = Tok::Punct;
         }
-        out.append(Token{type, sql.mid(i, j - i), {}, {}, {}, false});
+        out.append(Token{type, sql.mid(i, j - i), {}, {}, {}, false, {}, false});
         i = j;
     }
     return out;
@@ -103,8 +106,7 @@ bool isKeyword(const Token &t, const char *kw)
     return t.type == Tok::Word && t.text.compare(QLatin1String(kw), Qt::CaseInsensitive) == 0;
 }
 
-struct ColumnRef
-{
+struct ColumnRef {
     const TableInfo *table = nullptr;
     int column = -1;
     bool valid() const { return table && column >= 0; }
@@ -129,6 +131,13 @@ public:
         rewriteOrderBy();
         describeSelect();
         m_result.sql = write();
+        m_result.cursorSql = cursorSql(false);
+        if (!m_result.keyColumns.isEmpty()) {
+            m_result.unfoldedSql = write(true);
+            m_result.unfoldedCursorSql = cursorSql(true);
+            if (!m_result.rowIdSql.isEmpty())
+                m_result.unfoldedRowIdSql = writeRowIdSql(true);
+        }
         return m_result;
     }
 
@@ -140,6 +149,7 @@ private:
     QHash<QString, const TableInfo *> m_aliases;
     QHash<QString, int> m_paramIndex; // upper-cased name -> index
     bool m_aliased = false;
+    QString m_rowIdOrder; // appended to the rowid form of SELECT *
 
     Token &sig(int k) { return m_tokens[m_sig[k]]; }
 
@@ -346,10 +356,7 @@ private:
         }
     }
 
-    static bool isComparison(const Token &t)
-    {
-        return t.type == Tok::Op;
-    }
+    static bool isComparison(const Token &t) { return t.type == Tok::Op; }
 
     void rewriteComparisons()
     {
@@ -405,11 +412,50 @@ private:
             }
             if (other.type == Tok::Param)
                 setParamKind(other, kind);
+            if (kind == ColumnKind::Text && op.text == QLatin1String("=") &&
+                (other.type == Tok::Param || other.type == Tok::String) &&
+                Schema::isKeyColumn(left.table->name, left.table->columns[left.column].name)) {
+                keyEquality(left, col, op, other);
+                continue;
+            }
             if (kind == ColumnKind::Text)
                 col.after += QStringLiteral(" COLLATE VODIRI");
             else if (kind == ColumnKind::Date && other.type == Tok::String)
                 isoLiteral(other);
         }
+    }
+
+    // "KEY = value": the NOCASE index finds the rows whose key folds to the folded
+    // value by case alone. In the unfolded form, the keys that hold anything else are
+    // taken from their partial index and compared fully folded.
+    void keyEquality(const ColumnRef &ref, Token &col, Token &op, Token &other)
+    {
+        const QString name = ref.table->columns[ref.column].name;
+        const QString key = ref.table->name + QLatin1Char('.') + name;
+        if (!m_result.keyColumns.contains(key))
+            m_result.keyColumns.append(key);
+        QString value;
+        QString folded;
+        if (other.type == Tok::Param) {
+            value = other.replacement;
+            const int source = m_paramIndex.value(other.text.mid(1).toUpper(), -1);
+            m_result.foldedParams.append(source);
+            folded = QStringLiteral("?%1").arg(m_result.paramNames.size() +
+                                               m_result.foldedParams.size());
+        } else {
+            value = other.replaced ? other.replacement : other.text;
+            folded = quoteLiteral(TextFold::folded(unquote(other.text)));
+        }
+        col.after += QStringLiteral(" COLLATE NOCASE");
+        col.unfolded = QStringLiteral("%1 COLLATE NOCASE IN (SELECT %2 UNION ALL SELECT %3 FROM "
+                                      "%4 WHERE %5 AND %3 = %6 COLLATE VODIRI)")
+                           .arg(col.text, folded, name, ref.table->name,
+                                Schema::unfoldableCondition(name), value);
+        col.unfoldedSet = true;
+        op.unfoldedSet = true;
+        other.unfoldedSet = true;
+        other.replacement = folded;
+        other.replaced = true;
     }
 
     // "col BETWEEN x AND y": both ends meet the column as in a comparison.
@@ -462,26 +508,26 @@ private:
                     m_result.resultColumns.append(c);
                     m_result.resultTables.append(t->name);
                 }
-            const bool plain = !m_aliased && !m_tables.isEmpty() &&
-                               findKeyword("GROUP") < 0 && findKeyword("DISTINCT") < 0;
+            const bool plain = !m_aliased && !m_tables.isEmpty() && findKeyword("GROUP") < 0 &&
+                               findKeyword("DISTINCT") < 0;
             if (plain) {
                 QStringList ids;
                 for (const TableInfo *t : m_tables)
                     ids << t->name + QStringLiteral(".rowid");
                 sig(1).replacement = ids.join(QStringLiteral(", "));
-                sig(1).replaced = true;
-                m_result.rowIdSql = write();
-                sig(1).replaced = false;
                 // Selecting only rowids lets SQLite answer from a covering index, in
                 // the index's order; without an ORDER BY of its own the statement
-                // must list the rows in the table's order, as SELECT * does.
+                // must list the rows in the table's order, as SELECT * does. Where
+                // the plan already gives that order (a scan, or an equality on an
+                // index, whose entries follow the rowid) the engine adds no sort.
                 // Over a join the unary "+" keeps the planner's join order (the
                 // filtered party first) and sorts only the rows found.
                 if (findKeyword("ORDER") < 0)
-                    m_result.rowIdSql +=
+                    m_rowIdOrder =
                         QStringLiteral(" ORDER BY ") +
                         (ids.size() > 1 ? QStringLiteral("+") + ids.join(QStringLiteral(", +"))
                                         : ids.first());
+                m_result.rowIdSql = writeRowIdSql(false);
             }
             return;
         }
@@ -525,14 +571,42 @@ private:
             flush();
     }
 
-    QString write() const
+    QString write(bool unfolded = false) const
     {
         QString out;
         for (const Token &t : m_tokens) {
+            if (unfolded && t.unfoldedSet) {
+                out += t.unfolded;
+                continue;
+            }
             out += t.before;
             out += t.replaced ? t.replacement : t.text;
             out += t.after;
         }
+        return out;
+    }
+
+    // The statement read forward, in the order rowIdSql lists its rows. A condition
+    // on one table that an index serves would have the engine sort whole rows into
+    // table order; the rows found are put in order by their rowids instead, and read
+    // in that order.
+    QString cursorSql(bool unfolded)
+    {
+        const QString sql = unfolded ? m_result.unfoldedSql : m_result.sql;
+        if (m_rowIdOrder.isEmpty() || m_tables.size() != 1 || findKeyword("WHERE") < 0)
+            return sql + m_rowIdOrder;
+        sig(1).replaced = true;
+        const QString ids = write(unfolded);
+        sig(1).replaced = false;
+        return QStringLiteral("SELECT * FROM %1 WHERE rowid IN (%2) ORDER BY rowid")
+            .arg(m_tables.first()->name, ids);
+    }
+
+    QString writeRowIdSql(bool unfolded)
+    {
+        sig(1).replaced = true;
+        QString out = write(unfolded) + m_rowIdOrder;
+        sig(1).replaced = false;
         return out;
     }
 };

@@ -12,11 +12,14 @@
 //   with or stored in a date column is bound as a date, "12,5" as a number;
 // - text compared with "=" or sorted ignores case and accents (collation VODIRI),
 //   LIKE does so through the connection's own like();
+// - a key column (Schema::isKeyColumn) compared with "=" to a value is matched
+//   through its NOCASE index against the folded value; where the file holds key
+//   values that case folding alone cannot compare, the second form of the statement
+//   looks those up through their partial index as well;
 // - a date column matched with LIKE is matched through its DD/MM/AAAA text;
 // - text in double quotes that names no column is a string literal.
 // Everything this needs is registered on the connection, never stored in the file.
-struct TranslatedSql
-{
+struct TranslatedSql {
     enum class Verb { Select, Insert, Update, Delete, Other };
 
     QString sql;
@@ -27,8 +30,21 @@ struct TranslatedSql
     // SELECT * over plain tables: the same statement selecting each table's rowid,
     // so a result can be kept as row identities and read on demand.
     QString rowIdSql;
+    // The statement to read forward in the same order as rowIdSql lists the rows.
+    QString cursorSql;
     QVector<ColumnInfo> resultColumns; // for SELECT: the columns of the result
     QVector<QString> resultTables;     // for SELECT: table of each result column, or empty
+
+    // Parameters numbered after paramNames: each takes the folded text of the
+    // parameter (index into paramNames) given here.
+    QVector<int> foldedParams;
+    // The key columns ("TABLE.COLUMN") compared by equality. When one of them holds a
+    // value that only full folding matches (Schema::unfoldableCondition), the
+    // statement runs as `unfoldedSql` / `unfoldedRowIdSql` instead; empty otherwise.
+    QStringList keyColumns;
+    QString unfoldedSql;
+    QString unfoldedRowIdSql;
+    QString unfoldedCursorSql;
 };
 
 namespace SqlTranslator {

@@ -1,8 +1,10 @@
 #include "db/TableDataset.h"
 
 #include "db/Database.h"
-#include "db/SqlStatement.h"
 #include "db/DbError.h"
+#include "db/SqlStatement.h"
+#include "db/TextFold.h"
+#include "db/Values.h"
 
 #include <sqlite3.h>
 
@@ -31,14 +33,18 @@ TableDataset::TableDataset(Database &db, const QString &tableName, QObject *pare
 
 std::vector<qint64> TableDataset::readRowIds() const
 {
+    // Without an order the engine reads the rowids from its smallest index, a
+    // fraction of the table's pages; they are put in order here.
     std::vector<qint64> ids;
-    SqlStatement st(database(), QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(m_table->name));
+    SqlStatement st(database(), QStringLiteral("SELECT rowid FROM %1").arg(m_table->name));
     sqlite3_stmt *raw = st.raw();
     int rc;
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
         ids.push_back(sqlite3_column_int64(raw, 0));
     if (rc != SQLITE_DONE)
         throw DbError(database().lastError());
+    if (!std::is_sorted(ids.begin(), ids.end()))
+        std::sort(ids.begin(), ids.end());
     return ids;
 }
 
@@ -86,51 +92,128 @@ int TableDataset::positionOf(qint64 id) const
 bool TableDataset::locateRow(const QVector<int> &columns, const QStringList &values,
                              LocateOptions options, int &row)
 {
-    // The search runs in the engine, in table order; the first row that is also in
-    // this snapshot wins.
-    const bool partial = options.testFlag(LocateOption::PartialKey);
+    // An exact match wins over a row that only begins with the values ("NF10" is
+    // not "NF100/1"); the first row that begins with them is taken only when no row
+    // equals them.
+    if (findRow(columns, values, options, false, row))
+        return true;
+    return options.testFlag(LocateOption::PartialKey) &&
+           findRow(columns, values, options, true, row);
+}
+
+bool TableDataset::findRow(const QVector<int> &columns, const QStringList &values,
+                           LocateOptions options, bool prefix, int &row)
+{
+    // The search runs in the engine, through the key indexes; of the rows found, the
+    // first in table order that is also in this snapshot wins. Text keys are found through their
+    // NOCASE index by the folded value; the rows whose key holds what case folding
+    // alone cannot compare (accents) come from the key's partial index.
     const bool folded = options.testFlag(LocateOption::CaseInsensitive);
-    QStringList conditions;
+    QStringList conditions; // true exactly for the matching rows
     QVector<QVariant> params;
+    QStringList unfoldable; // text key columns to look up through their partial index
+    auto param = [&params](const QVariant &v) {
+        params << v;
+        return QStringLiteral("?%1").arg(params.size());
+    };
     for (int k = 0; k < columns.size(); ++k) {
         const ColumnInfo &c = column(columns[k]);
-        QString expr = c.name;
-        if (c.kind == ColumnKind::Date)
-            expr = QStringLiteral("vodiri_brdate(%1)").arg(c.name);
-        else if (c.kind != ColumnKind::Text)
-            expr = QStringLiteral("vodiri_numtext(%1)").arg(c.name);
         const QString &wanted = values[k];
         if (wanted.isEmpty()) {
             conditions << QStringLiteral("(%1 IS NULL OR %1 = '')").arg(c.name);
             continue;
         }
-        params << wanted;
-        const int p = int(params.size());
-        if (partial && folded)
-            conditions << QStringLiteral("vodiri_prefix(%1, ?%2)").arg(expr).arg(p);
-        else if (partial)
-            conditions << QStringLiteral("substr(%1, 1, length(?%2)) = ?%2").arg(expr).arg(p);
-        else if (folded)
-            conditions << QStringLiteral("%1 = ?%2 COLLATE VODIRI").arg(expr).arg(p);
-        else
-            conditions << QStringLiteral("%1 = ?%2").arg(expr).arg(p);
-    }
-    SqlStatement st(database(), QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid")
-                                    .arg(m_table->name, conditions.join(QStringLiteral(" AND "))));
-    st.bindAll(params);
-    while (st.step()) {
-        const int position = positionOf(st.int64(0));
-        if (position >= 0) {
-            row = position;
-            return true;
+        if (c.kind == ColumnKind::Date) {
+            // A whole date is the stored ISO text, found through the date's index.
+            const auto date = Values::parseDate(wanted);
+            if (date && displayText(Values::isoFromDate(*date), c.kind) == wanted) {
+                conditions << QStringLiteral("%1 = %2").arg(c.name,
+                                                            param(Values::isoFromDate(*date)));
+                continue;
+            }
         }
+        if (c.kind != ColumnKind::Text) {
+            const QString expr = c.kind == ColumnKind::Date
+                                     ? QStringLiteral("vodiri_brdate(%1)").arg(c.name)
+                                     : QStringLiteral("vodiri_numtext(%1)").arg(c.name);
+            const QString p = param(wanted);
+            if (prefix)
+                conditions << QStringLiteral("substr(%1, 1, length(%2)) = %2").arg(expr, p);
+            else
+                conditions << QStringLiteral("%1 = %2").arg(expr, p);
+            continue;
+        }
+        const QString p = param(wanted);
+        if (Schema::isKeyColumn(m_table->name, c.name)) {
+            // The NOCASE index serves an equality or a range; the check after it is
+            // the match itself.
+            const QString low = folded ? TextFold::folded(wanted) : wanted;
+            if (prefix)
+                conditions << QStringLiteral("%1 COLLATE NOCASE >= %2 AND %1 COLLATE NOCASE < %3")
+                                  .arg(c.name, param(low),
+                                       param(low + QChar(0xDBFF) + QChar(0xDFFF)));
+            else
+                conditions << QStringLiteral("%1 = %2 COLLATE NOCASE").arg(c.name, param(low));
+            if (folded)
+                unfoldable << c.name;
+        }
+        if (folded && prefix)
+            conditions << QStringLiteral("vodiri_prefix(%1, %2)").arg(c.name, p);
+        else if (folded)
+            conditions << QStringLiteral("%1 = %2 COLLATE VODIRI").arg(c.name, p);
+        else if (prefix)
+            conditions << QStringLiteral("substr(%1, 1, length(%2)) = %2").arg(c.name, p);
+        else
+            conditions << QStringLiteral("%1 = %2").arg(c.name, p);
     }
-    return false;
+
+    auto firstInSnapshot = [&](const QString &where) {
+        const auto st = database().statements().acquire(
+            QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(m_table->name, where));
+        int found = -1;
+        try {
+            // Each statement binds what it names; a key's range is not in every one.
+            const int named = sqlite3_bind_parameter_count(st->raw());
+            for (int i = 0; i < named && i < params.size(); ++i)
+                st->bind(i + 1, params[i]);
+            // In the index's order: the first in table order is the least position.
+            while (st->step()) {
+                const int position = positionOf(st->int64(0));
+                if (position >= 0 && (found < 0 || position < found))
+                    found = position;
+            }
+        } catch (...) {
+            st->reset();
+            throw;
+        }
+        st->reset();
+        return found;
+    };
+    const QString all = conditions.join(QStringLiteral(" AND "));
+    int best = -1;
+    // Without the range of the NOCASE index: the key's own check decides.
+    QStringList checks;
+    for (const QString &condition : conditions)
+        if (!condition.contains(QLatin1String("COLLATE NOCASE")))
+            checks << condition;
+    best = firstInSnapshot(all);
+    for (const QString &name : unfoldable) {
+        QStringList where = checks;
+        where.prepend(Schema::unfoldableCondition(name));
+        const int found = firstInSnapshot(where.join(QStringLiteral(" AND ")));
+        if (found >= 0 && (best < 0 || found < best))
+            best = found;
+    }
+    if (best < 0)
+        return false;
+    row = best;
+    return true;
 }
 
 QVector<QVariant> TableDataset::readStoredRow(qint64 id) const
 {
-    SqlStatement st(database(), QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(m_table->name));
+    SqlStatement st(database(),
+                    QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(m_table->name));
     st.bind(1, id);
     QVector<QVariant> values;
     if (st.step())

@@ -26,6 +26,8 @@ protected:
     void deleteRecord() override;
 
 private:
+    bool findRow(const QVector<int> &columns, const QStringList &values, LocateOptions options,
+                 bool prefix, int &row);
     std::vector<qint64> readRowIds() const;
     QVector<QVariant> readStoredRow(qint64 id) const;
     void checkUnchanged(qint64 id) const;

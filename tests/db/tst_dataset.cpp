@@ -135,6 +135,8 @@ private slots:
     void editOnEmptyTableStartsRecord();
     void locate_data();
     void locate();
+    void locateExactFirst_data();
+    void locateExactFirst();
     void badValueRefusedOnPost_data();
     void badValueRefusedOnPost();
     void valuesStoredInTheirForm_data();
@@ -645,7 +647,9 @@ void TestDataset::locate_data()
     const LocateOptions both = LocateOption::CaseInsensitive | LocateOption::PartialKey;
     // PES085 rows: 0 "1234", 1 "123", 2 null, 3 "", 4 "55" (CNPCPF).
     QTest::newRow("prefix: first in table order") << "PES085"
-                                                  << "CNPCPF" << QStringList{"123"} << both << 0;
+                                                  << "CNPCPF" << QStringList{"12"} << both << 0;
+    QTest::newRow("prefix: the whole value wins") << "PES085"
+                                                  << "CNPCPF" << QStringList{"123"} << both << 1;
     QTest::newRow("whole value") << "PES085"
                                  << "CNPCPF" << QStringList{"123"}
                                  << LocateOptions(LocateOption::CaseInsensitive) << 1;
@@ -730,6 +734,99 @@ void TestDataset::locate()
     QCOMPARE(t.locate(keys, values, options), found >= 0);
     QCOMPARE(t.recNo(), found >= 0 ? found : start);
     QCOMPARE(t.state(), DatasetState::Browse);
+}
+
+void TestDataset::locateExactFirst_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<LocateOptions>("options");
+    QTest::addColumn<int>("found"); // row; -1: not found
+
+    const LocateOptions both = LocateOption::CaseInsensitive | LocateOption::PartialKey;
+    const LocateOptions folded = LocateOption::CaseInsensitive;
+    const LocateOptions partial = LocateOption::PartialKey;
+    // CRE200 NUMTIT: 0 "NF100/1", 1 "NF10", 2 "123", 3 "NÚM-1", 4 "num-1x", 5 "nf10/2".
+    QTest::newRow("exact wins over an earlier prefix")
+        << "CRE200"
+        << "NUMTIT" << QStringList{"NF10"} << both << 1;
+    QTest::newRow("exact, other case") << "CRE200"
+                                       << "NUMTIT" << QStringList{"nf10"} << both << 1;
+    QTest::newRow("no exact: first prefix") << "CRE200"
+                                            << "NUMTIT" << QStringList{"NF1"} << both << 0;
+    QTest::newRow("no exact: digits") << "CRE200"
+                                      << "NUMTIT" << QStringList{"12"} << both << 2;
+    QTest::newRow("exact only") << "CRE200"
+                                << "NUMTIT" << QStringList{"NF10"} << folded << 1;
+    QTest::newRow("exact only, no prefix") << "CRE200"
+                                           << "NUMTIT" << QStringList{"NF1"} << folded << -1;
+    QTest::newRow("exact without the accent") << "CRE200"
+                                              << "NUMTIT" << QStringList{"num-1"} << both << 3;
+    QTest::newRow("exact with an accent typed") << "CRE200"
+                                                << "NUMTIT" << QStringList{"NÚM-1X"} << both << 4;
+    QTest::newRow("prefix across the accent") << "CRE200"
+                                              << "NUMTIT" << QStringList{"Num"} << both << 3;
+    QTest::newRow("case kept: exact") << "CRE200"
+                                      << "NUMTIT" << QStringList{"NF10"} << partial << 1;
+    QTest::newRow("case kept: prefix") << "CRE200"
+                                       << "NUMTIT" << QStringList{"nf1"} << partial << 5;
+    QTest::newRow("case kept: no match")
+        << "CRE200"
+        << "NUMTIT" << QStringList{"nf10"} << LocateOptions() << -1;
+    // TES310: 0 0010/10-03/DOC1, 1 001/10-03/DOC12, 2 001/10-03/DOC1, 3 "Conta Ú"/11-03/Doc1.
+    QTest::newRow("three keys: exact wins")
+        << "TES310"
+        << "NUMCON;DATMOV;DOCLAN" << QStringList{"001", "10/03/2016", "DOC1"} << both << 2;
+    QTest::newRow("three keys: one key only a prefix")
+        << "TES310"
+        << "NUMCON;DATMOV;DOCLAN" << QStringList{"001", "10/03/2016", "DOC"} << both << 0;
+    QTest::newRow("three keys: accents and case")
+        << "TES310"
+        << "NUMCON;DATMOV;DOCLAN" << QStringList{"conta u", "11/03/2016", "doc1"} << both << 3;
+    QTest::newRow("three keys: date prefix")
+        << "TES310"
+        << "NUMCON;DATMOV;DOCLAN" << QStringList{"001", "10/03", "DOC12"} << both << 1;
+    QTest::newRow("three keys: exact only")
+        << "TES310"
+        << "NUMCON;DATMOV;DOCLAN" << QStringList{"001", "10/03/2016", "DOC"} << folded << -1;
+}
+
+// The same rows found by a table (through the key indexes) and by a query on the
+// same table (row by row).
+void TestDataset::locateExactFirst()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, keys);
+    QFETCH(QStringList, values);
+    QFETCH(LocateOptions, options);
+    QFETCH(int, found);
+
+    using DbTest::insertRow;
+    if (table == QLatin1String("CRE200")) {
+        for (const char *number : {"NF100/1", "NF10", "123", "NÚM-1", "num-1x", "nf10/2"})
+            insertRow(db(), "CRE200", {{"NUMTIT", QString::fromUtf8(number)}});
+    } else {
+        insertRow(db(), "TES310",
+                  {{"NUMCON", "0010"}, {"DATMOV", "2016-03-10"}, {"DOCLAN", "DOC1"}});
+        insertRow(db(), "TES310",
+                  {{"NUMCON", "001"}, {"DATMOV", "2016-03-10"}, {"DOCLAN", "DOC12"}});
+        insertRow(db(), "TES310",
+                  {{"NUMCON", "001"}, {"DATMOV", "2016-03-10"}, {"DOCLAN", "DOC1"}});
+        insertRow(db(), "TES310",
+                  {{"NUMCON", "Conta Ú"}, {"DATMOV", "2016-03-11"}, {"DOCLAN", "Doc1"}});
+    }
+    TableDataset t(db(), table);
+    t.open();
+    QueryDataset q(db());
+    q.setSql(QStringLiteral("SELECT * FROM ") + table);
+    q.open();
+    for (Dataset *ds : {static_cast<Dataset *>(&t), static_cast<Dataset *>(&q)}) {
+        ds->last();
+        const int start = ds->recNo();
+        QCOMPARE(ds->locate(keys, values, options), found >= 0);
+        QCOMPARE(ds->recNo(), found >= 0 ? found : start);
+    }
 }
 
 void TestDataset::badValueRefusedOnPost_data()

@@ -97,8 +97,8 @@ private slots:
     void unknownChoiceRefused();
     void doubleClickHandsBackKey_data();
     void doubleClickHandsBackKey();
-    void registerLocateLandsOnFirstPrefix_data();
-    void registerLocateLandsOnFirstPrefix();
+    void registerLocateLandsOnThePartyClicked_data();
+    void registerLocateLandsOnThePartyClicked();
 };
 
 void TestPartySearch::searchByChoice_data()
@@ -251,19 +251,20 @@ void TestPartySearch::doubleClickHandsBackKey()
     QCOMPARE(p.page->selectedTaxNumber(), key);
 }
 
-void TestPartySearch::registerLocateLandsOnFirstPrefix_data()
+void TestPartySearch::registerLocateLandsOnThePartyClicked_data()
 {
     QTest::addColumn<QString>("text"); // CNPJCPF contains
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("landsOn");
 
-    // "111" begins "1115", which comes first in the table: the register lands there.
-    QTest::newRow("key that begins another") << "111" << 1 << "1115";
+    // "111" begins "1115", which comes first in the table; the register still lands on
+    // the party that was clicked.
+    QTest::newRow("key that begins another") << "111" << 1 << "111";
     QTest::newRow("the longer key") << "111" << 0 << "1115";
     QTest::newRow("a key of its own") << "3" << 0 << "333";
 }
 
-void TestPartySearch::registerLocateLandsOnFirstPrefix()
+void TestPartySearch::registerLocateLandsOnThePartyClicked()
 {
     QFETCH(QString, text);
     QFETCH(int, row);

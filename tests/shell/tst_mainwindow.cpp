@@ -445,8 +445,8 @@ private slots:
                            grid->visualRect(grid->model()->index(0, 1)).center());
         QCOMPARE(shownPage(), page);
         if (route == 1) {
-            // A prefix match: "123" lands on "1234", which comes first.
-            QCOMPARE(data.ADOTable_PES085->fieldText("NOMEMP"), QStringLiteral("Primeira"));
+            // "123" lands on the party clicked, not on "1234", which comes first.
+            QCOMPARE(data.ADOTable_PES085->fieldText("NOMEMP"), QStringLiteral("Segunda"));
         } else {
             TitlePage *titles = route == 2 ? window->receivablesPage() : window->payablesPage();
             QCOMPARE(titles->cnpcpfEditor()->text(), QStringLiteral("123"));
@@ -473,7 +473,7 @@ private slots:
         QCOMPARE(data.ADOTable_CAP100->fieldText("CNPCPF"), QString());
     }
 
-    void titleDoubleClickLocatesByPrefix()
+    void titleDoubleClickLandsOnTheTitleClicked()
     {
         ws->exec("INSERT INTO CRE200 (NUMTIT) VALUES ('9'), ('123'), ('12')");
         DataSets &data = ws->data();
@@ -487,7 +487,8 @@ private slots:
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
                            grid->visualRect(grid->model()->index(0, 0)).center());
         QCOMPARE(shownPage(), 4);
-        QCOMPARE(data.ADOTable_CRE200->fieldText("NUMTIT"), QStringLiteral("123"));
+        // The title clicked, not "123", which comes first and begins with "12".
+        QCOMPARE(data.ADOTable_CRE200->fieldText("NUMTIT"), QStringLiteral("12"));
     }
 
     // Closing a prompt re-activates the window; that must not throw the user out of
