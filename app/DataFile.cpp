@@ -4,13 +4,18 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/EngineMessage.h"
-#include "widgets/Dialogs.h"
+#include "prompts/Dialogs.h"
+#include "widgets/QtDialogs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-DataFile::DataFile(Database &db) : m_db(db), m_clock([] { return QDateTime::currentDateTime(); }) {}
+DataFile::DataFile(Database &db) : m_db(db), m_clock([] { return QDateTime::currentDateTime(); })
+{
+    // The start asks before the main window exists.
+    QtDialogs::installAsFallback();
+}
 
 bool DataFile::open()
 {

@@ -1,7 +1,8 @@
 #include "app/Login.h"
 
 #include "app/dialogs/TForm_Senha.h"
-#include "widgets/Dialogs.h"
+#include "prompts/Dialogs.h"
+#include "widgets/QtDialogs.h"
 
 LoginOutcome checkLogin(const QString &recordedUser, const QString &recordedPassword,
                         const QString &typedUser, const QString &typedPassword)
@@ -23,6 +24,7 @@ bool runLogin(TForm_Senha &dialog, const QString &recordedUser, const QString &r
     dialog.exec();
     const LoginOutcome outcome =
         checkLogin(recordedUser, recordedPassword, dialog.userName(), dialog.password());
+    QtDialogs::installAsFallback();
     for (const QString &message : outcome.messages)
         Dialogs::instance().showMessage(message);
     return outcome.passed();

@@ -2,7 +2,7 @@
 
 #include "app/Login.h"
 #include "app/ProcessFlowPage.h"
-#include "db/DataSets.h"
+#include "db/MainDatasets.h"
 #include "db/TableDataset.h"
 #include "manual/Manual.h"
 #include "registers/AccountsPage.h"
@@ -22,20 +22,23 @@
 #include "treasury/TitleSettlement.h"
 #include "treasury/TreasuryPage.h"
 #include "widgets/DBEdit.h"
-#include "widgets/Dialogs.h"
-#include "widgets/Guard.h"
+#include "prompts/Dialogs.h"
+#include "widgets/QtDialogs.h"
+#include "prompts/Guard.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
 
-TFVODIRI1::TFVODIRI1(DataSets &data, QWidget *parent)
+TFVODIRI1::TFVODIRI1(MainDatasets &data, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                               Qt::CustomizeWindowHint),
       m_data(data)
 {
+    // Prompts of every action are the Qt dialogs unless a test installed its own.
+    QtDialogs::installAsFallback();
     setObjectName(QStringLiteral("FVODIRI1"));
     setWindowTitle(QStringLiteral("VODIri - Controle Financeiro"));
     m_pageControl = new QWidget(this);

@@ -9,7 +9,7 @@
 class AccountPickerPage;
 class AccountsPage;
 class CompanyPage;
-class DataSets;
+class MainDatasets;
 class MovementSearchPage;
 class PartyPage;
 class PartySearchPage;
@@ -43,9 +43,9 @@ public:
         AccountPicker,
     };
 
-    explicit TFVODIRI1(DataSets &data, QWidget *parent = nullptr);
+    explicit TFVODIRI1(MainDatasets &data, QWidget *parent = nullptr);
 
-    DataSets &data() const { return m_data; }
+    MainDatasets &data() const { return m_data; }
     QWidget *tabSheet(int number) const; // TabSheet1 .. TabSheet12
     QWidget *tabSheet(Page page) const { return tabSheet(int(page)); }
     // Number of the visible page, 0 when none is (a switch interrupted by an error).
@@ -129,7 +129,7 @@ private:
     // A settlement type chosen on the treasury page: the title search in return mode 2.
     void openSettlementSearch(TitleKind kind);
 
-    DataSets &m_data;
+    MainDatasets &m_data;
     QWidget *m_pageControl;
     QVector<QWidget *> m_pages;
 

@@ -1,12 +1,13 @@
 #include "app/DataFile.h"
 #include "app/TFVODIRI1.h"
-#include "db/DataSets.h"
+#include "db/MainDatasets.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "resources/Resources.h"
 #include "sample/SampleData.h"
 #include "ManualResource.h"
-#include "widgets/Dialogs.h"
+#include "prompts/Dialogs.h"
+#include "widgets/QtDialogs.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
     if (qtTexts.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
+    QtDialogs::installAsFallback();
     initVodiriResources();
     initManualResource();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vodiri.png")));
@@ -37,10 +39,10 @@ int main(int argc, char *argv[])
     DataFile file(db);
     if (!file.open())
         return 1;
-    std::unique_ptr<DataSets> data;
+    std::unique_ptr<MainDatasets> data;
     std::unique_ptr<TFVODIRI1> window;
     try {
-        data = std::make_unique<DataSets>(db);
+        data = std::make_unique<MainDatasets>(db);
         window = std::make_unique<TFVODIRI1>(*data);
     } catch (const DbError &e) {
         file.failed(e);

@@ -8,7 +8,7 @@
 // locate by title number, a title search by party name and reading its rows, each
 // against the same work done by the stock engine on a plain connection.
 
-#include "db/DataSets.h"
+#include "db/MainDatasets.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/QueryDataset.h"
@@ -21,7 +21,7 @@
 #include "reports/FinancialResultReport.h"
 #include "reports/PartiesReport.h"
 #include "reports/TitlesReport.h"
-#include "widgets/Dialogs.h"
+#include "prompts/Dialogs.h"
 #include "widgets/DatasetModel.h"
 
 #include <QCoreApplication>
@@ -454,7 +454,7 @@ int measureOpen(const QString &path)
     t.start();
     Database db;
     db.open(path);
-    DataSets sets(db);
+    MainDatasets sets(db);
     const double ms = double(t.nsecsElapsed()) / 1e6;
     // What the first page shows: the first record of every table.
     for (Dataset *d : sets.all())
@@ -514,7 +514,7 @@ public:
     void openWithShell(const QString &) override {}
 };
 
-void benchReports(const QString &folder, DataSets &sets, RawConnection &raw, int repeat)
+void benchReports(const QString &folder, MainDatasets &sets, RawConnection &raw, int repeat)
 {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder); // the pages are written beside the data file
@@ -669,14 +669,14 @@ int main(int argc, char **argv)
             rssMb.push_back(f[2].toDouble() / 1024);
             hwmMb.push_back(f[3].toDouble() / 1024);
         }
-        row("(a) open + DataSets (all datasets)", ms(medianOf(openMs)), "1000 ms");
+        row("(a) open + MainDatasets (all datasets)", ms(medianOf(openMs)), "1000 ms");
         row("(a) memory VmRSS after open", QString::asprintf("%.0f MB", medianOf(rssMb)), "300 MB");
         row("(a) memory VmHWM (peak)", QString::asprintf("%.0f MB", medianOf(hwmMb)), "300 MB");
         row("    (VmRSS before the open)", QString::asprintf("%.0f MB", baseMb));
 
         Database db;
         db.open(path);
-        DataSets sets(db);
+        MainDatasets sets(db);
         RawConnection raw(path);
         std::printf("\n");
         row("work", "VODIri", "target", "stock sqlite3", "ratio");
@@ -959,7 +959,7 @@ int main(int argc, char **argv)
         const double transferMs = timeMedian(repeat, [&] {
             QueryDataset &insert = *sets.ADOQuery_TES310;
             for (const char *side : {"Débito", "Crédito"}) {
-                insert.setSql(DataSets::movementInsertSql());
+                insert.setSql(MainDatasets::movementInsertSql());
                 const QStringList v{
                     "001", "31/12/2025", "TRF-BENCH",     "Transferências (Entre Contas)",
                     side,  "100,00",     "Transferência", "Não",

@@ -1,6 +1,6 @@
 #include "registers/AccountsPage.h"
 
-#include "db/DataSets.h"
+#include "db/MainDatasets.h"
 #include "widgets/BackFrame.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBNavigator.h"
@@ -13,7 +13,7 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
-AccountsPage::AccountsPage(DataSets &data, QWidget *parent) : QWidget(parent)
+AccountsPage::AccountsPage(MainDatasets &data, QWidget *parent) : QWidget(parent)
 {
     Dataset *tes = data.ADOTable_TES300;
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class DataSets;
+class MainDatasets;
 class DBGrid;
 class DBNavigator;
 
@@ -13,7 +13,7 @@ class AccountsPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit AccountsPage(DataSets &data, QWidget *parent = nullptr);
+    explicit AccountsPage(MainDatasets &data, QWidget *parent = nullptr);
 
 signals:
     void backRequested(); // the "Voltar" picture

@@ -1,6 +1,6 @@
 #include "registers/CompanyPage.h"
 
-#include "db/DataSets.h"
+#include "db/MainDatasets.h"
 #include "db/Schema.h"
 #include "widgets/BackFrame.h"
 #include "widgets/DBNavigator.h"
@@ -11,7 +11,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-CompanyPage::CompanyPage(DataSets &data, QWidget *parent) : QWidget(parent)
+CompanyPage::CompanyPage(MainDatasets &data, QWidget *parent) : QWidget(parent)
 {
     Dataset *emp = data.ADOTable_EMP001;
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class DataSets;
+class MainDatasets;
 class DBNavigator;
 
 // "Cadastro de Empresa": the one record of EMP001, the business that uses the
@@ -14,7 +14,7 @@ class CompanyPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CompanyPage(DataSets &data, QWidget *parent = nullptr);
+    explicit CompanyPage(MainDatasets &data, QWidget *parent = nullptr);
 
 signals:
     // The "Voltar" picture: back to the process flow. Nothing is posted; a record

@@ -1,6 +1,6 @@
 #include "registers/PartyPage.h"
 
-#include "db/DataSets.h"
+#include "db/MainDatasets.h"
 #include "db/Schema.h"
 #include "registers/PartyRates.h"
 #include "registers/TaxId.h"
@@ -8,9 +8,9 @@
 #include "widgets/BackFrame.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBNavigator.h"
-#include "widgets/Dialogs.h"
+#include "prompts/Dialogs.h"
 #include "widgets/FormGrid.h"
-#include "widgets/Guard.h"
+#include "prompts/Guard.h"
 #include "widgets/PageHeader.h"
 #include "widgets/PictureButton.h"
 
@@ -27,7 +27,7 @@ const QColor ReportFrame(0x5c, 0x35, 0x66);
 
 } // namespace
 
-PartyPage::PartyPage(DataSets &data, QWidget *parent) : QWidget(parent), m_data(data)
+PartyPage::PartyPage(MainDatasets &data, QWidget *parent) : QWidget(parent), m_data(data)
 {
     Dataset *pes = data.ADOTable_PES085;
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class DataSets;
+class MainDatasets;
 class DBEdit;
 class DBNavigator;
 class QListWidget;
@@ -14,7 +14,7 @@ class PartyPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PartyPage(DataSets &data, QWidget *parent = nullptr);
+    explicit PartyPage(MainDatasets &data, QWidget *parent = nullptr);
 
     // Line buffer of the clients and suppliers report; never shown.
     QListWidget *reportLines() const { return m_reportLines; }
@@ -33,7 +33,7 @@ signals:
 private:
     void copyRate(const QString &column);
 
-    DataSets &m_data;
+    MainDatasets &m_data;
     DBEdit *m_rateEdit = nullptr;
     DBEdit *m_fineEdit = nullptr;
     DBNavigator *m_navigator = nullptr;

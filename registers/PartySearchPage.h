@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class DataSets;
+class MainDatasets;
 class DBGrid;
 class QComboBox;
 class QLineEdit;
@@ -14,7 +14,7 @@ class PartySearchPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PartySearchPage(DataSets &data, QWidget *parent = nullptr);
+    explicit PartySearchPage(MainDatasets &data, QWidget *parent = nullptr);
 
     // Runs the search with the chooser and the text as they stand. Throws DbError
     // when the chooser holds none of its items or the database refuses; callers run
@@ -32,7 +32,7 @@ signals:
     void backRequested();     // the "Voltar" picture
 
 private:
-    DataSets &m_data;
+    MainDatasets &m_data;
     QComboBox *m_chooser;
     QLineEdit *m_text;
     DBGrid *m_grid;

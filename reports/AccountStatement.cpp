@@ -1,12 +1,12 @@
 #include "reports/AccountStatement.h"
 
-#include "db/DataSets.h"
+#include "db/MainDatasets.h"
 #include "db/Money.h"
 #include "db/Values.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
-#include "widgets/Dialogs.h"
+#include "prompts/Dialogs.h"
 
 using ReportHtml::escape;
 
@@ -40,7 +40,7 @@ Money amountOrZero(const QString &text)
 
 // The account's initial balance and every movement before the period, as the
 // opening balance to propose.
-Money proposedOpening(DataSets &data, Dialogs &dialogs, const QString &pattern, const QDate &start)
+Money proposedOpening(MainDatasets &data, Dialogs &dialogs, const QString &pattern, const QDate &start)
 {
     Money total;
     QueryDataset *accounts = data.ADOQuery_TES300;
@@ -87,7 +87,7 @@ QString fileName()
     return QStringLiteral("Extrato_Conta.html");
 }
 
-std::optional<QStringList> build(DataSets &data, Dialogs &dialogs)
+std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs)
 {
     QString start = QStringLiteral("01/01/1950");
     QString end = QStringLiteral("01/01/2900");
@@ -258,12 +258,12 @@ std::optional<QStringList> build(DataSets &data, Dialogs &dialogs)
     out << ReportHtml::footer();
 
     // The movement object is the transfer's insert too: leave it ready for that.
-    listing->setSql(DataSets::movementInsertSql());
+    listing->setSql(MainDatasets::movementInsertSql());
     listing->setParamText(QStringLiteral("pEMICHE"), QString());
     return out;
 }
 
-void run(DataSets &data, Dialogs &dialogs)
+void run(MainDatasets &data, Dialogs &dialogs)
 {
     if (const auto lines = build(data, dialogs))
         ReportFile::publish(fileName(), *lines, dialogs);

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-class DataSets;
+class MainDatasets;
 class Dialogs;
 
 // The statement of one account (or of all) over a period: its movements in date
@@ -18,8 +18,8 @@ QString fileName(); // "Extrato_Conta.html"
 
 // Asks, runs the statements on ADOQuery_TES300 and ADOQuery_TES310 and returns the
 // page's lines; nullopt when an answer stopped the run (the message was shown).
-std::optional<QStringList> build(DataSets &data, Dialogs &dialogs);
+std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs);
 // Builds the page, writes the file and opens it.
-void run(DataSets &data, Dialogs &dialogs);
+void run(MainDatasets &data, Dialogs &dialogs);
 
 } // namespace AccountStatement

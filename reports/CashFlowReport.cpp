@@ -1,12 +1,12 @@
 #include "reports/CashFlowReport.h"
 
-#include "db/DataSets.h"
+#include "db/MainDatasets.h"
 #include "db/Money.h"
 #include "db/Values.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
-#include "widgets/Dialogs.h"
+#include "prompts/Dialogs.h"
 
 using ReportHtml::amount;
 using ReportHtml::escape;
@@ -123,7 +123,7 @@ QString fileName()
     return QStringLiteral("Fluxo_de_caixa.html");
 }
 
-std::optional<QStringList> build(DataSets &data, Dialogs &dialogs, const QDate &today)
+std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, const QDate &today)
 {
     const bool detailed = ReportPrompts::askOption(
         dialogs, QStringLiteral("Deseja listar os Títulos que compõe o Fluxo?"));
@@ -240,7 +240,7 @@ std::optional<QStringList> build(DataSets &data, Dialogs &dialogs, const QDate &
     return out;
 }
 
-void run(DataSets &data, Dialogs &dialogs, const QDate &today)
+void run(MainDatasets &data, Dialogs &dialogs, const QDate &today)
 {
     if (const auto lines = build(data, dialogs, today))
         ReportFile::publish(fileName(), *lines, dialogs);

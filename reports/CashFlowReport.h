@@ -6,7 +6,7 @@
 
 #include <optional>
 
-class DataSets;
+class MainDatasets;
 class Dialogs;
 
 // The cash position day by day over a period, from an opening balance the user
@@ -19,7 +19,7 @@ QString fileName(); // "Fluxo_de_caixa.html"
 // Asks, runs a pair of statements per day on the title search queries (left
 // closed) and returns the page's lines; nullopt when an answer stopped the run.
 // `today` gives the proposed period: the day itself and the thirty after it.
-std::optional<QStringList> build(DataSets &data, Dialogs &dialogs, const QDate &today);
-void run(DataSets &data, Dialogs &dialogs, const QDate &today = QDate::currentDate());
+std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, const QDate &today);
+void run(MainDatasets &data, Dialogs &dialogs, const QDate &today = QDate::currentDate());
 
 } // namespace CashFlowReport

@@ -1,11 +1,11 @@
 #include "reports/FinancialResultReport.h"
 
-#include "db/DataSets.h"
+#include "db/MainDatasets.h"
 #include "db/Money.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
-#include "widgets/Dialogs.h"
+#include "prompts/Dialogs.h"
 
 #include <functional>
 
@@ -80,7 +80,7 @@ void appendDetailRow(QStringList &out, const QString &text)
 class Run
 {
 public:
-    Run(DataSets &data, Dialogs &dialogs, bool detail, const ReportPrompts::Period &period)
+    Run(MainDatasets &data, Dialogs &dialogs, bool detail, const ReportPrompts::Period &period)
         : m_data(data), m_dialogs(dialogs), m_detail(detail), m_period(period)
     {
     }
@@ -270,7 +270,7 @@ public:
             expenses();
         m_out << ReportHtml::footer();
         // The movement object is the transfer's insert too: leave it ready for that.
-        m_data.ADOQuery_TES310->setSql(DataSets::movementInsertSql());
+        m_data.ADOQuery_TES310->setSql(MainDatasets::movementInsertSql());
         m_data.ADOQuery_TES310->setParamText(QStringLiteral("pEMICHE"), QString());
         return m_out;
     }
@@ -283,7 +283,7 @@ private:
         return !rows.isEmpty() && rows.first().value(0).toInt() != 0;
     }
 
-    DataSets &m_data;
+    MainDatasets &m_data;
     Dialogs &m_dialogs;
     bool m_detail;
     const ReportPrompts::Period &m_period;
@@ -301,7 +301,7 @@ QString fileName()
     return QStringLiteral("DRF.html");
 }
 
-std::optional<QStringList> build(DataSets &data, Dialogs &dialogs)
+std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs)
 {
     const bool detail = ReportPrompts::askOption(
         dialogs, QStringLiteral("Deseja listar os Títulos que compõe os Gastos?"));
@@ -312,7 +312,7 @@ std::optional<QStringList> build(DataSets &data, Dialogs &dialogs)
     return Run(data, dialogs, detail, *period).page();
 }
 
-void run(DataSets &data, Dialogs &dialogs)
+void run(MainDatasets &data, Dialogs &dialogs)
 {
     if (const auto lines = build(data, dialogs))
         ReportFile::publish(fileName(), *lines, dialogs);

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-class DataSets;
+class MainDatasets;
 class Dialogs;
 
 // The profit-and-loss view of a period: the gross revenue against the nine expense
@@ -18,7 +18,7 @@ QString fileName(); // "DRF.html"
 // Asks, runs the statements section by section on ADOQuery_CRE200, ADOQuery_CAP100
 // and ADOQuery_TES310 (all three left closed) and returns the page's lines; nullopt
 // when an answer stopped the run.
-std::optional<QStringList> build(DataSets &data, Dialogs &dialogs);
-void run(DataSets &data, Dialogs &dialogs);
+std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs);
+void run(MainDatasets &data, Dialogs &dialogs);
 
 } // namespace FinancialResultReport

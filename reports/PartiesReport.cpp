@@ -1,10 +1,10 @@
 #include "reports/PartiesReport.h"
 
-#include "db/DataSets.h"
+#include "db/MainDatasets.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
-#include "widgets/Dialogs.h"
+#include "prompts/Dialogs.h"
 
 using ReportHtml::escape;
 
@@ -15,7 +15,7 @@ QString fileName()
     return QStringLiteral("Rel_CadCliFor.html");
 }
 
-QStringList build(DataSets &data, Dialogs &dialogs)
+QStringList build(MainDatasets &data, Dialogs &dialogs)
 {
     const QString all = QStringLiteral("(Todos)");
     const auto city = ReportPrompts::askFilter(
@@ -142,7 +142,7 @@ QStringList build(DataSets &data, Dialogs &dialogs)
     return out;
 }
 
-void run(DataSets &data, Dialogs &dialogs)
+void run(MainDatasets &data, Dialogs &dialogs)
 {
     ReportFile::publish(fileName(), build(data, dialogs), dialogs);
 }

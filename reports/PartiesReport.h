@@ -5,7 +5,7 @@
 
 #include <optional>
 
-class DataSets;
+class MainDatasets;
 class Dialogs;
 
 // The register of clients and suppliers in name order, optionally for one city
@@ -16,7 +16,7 @@ QString fileName(); // "Rel_CadCliFor.html"
 
 // Asks the two filters, runs the statement on the party search query (left open,
 // so its grid shows the report's rows) and returns the page's lines.
-QStringList build(DataSets &data, Dialogs &dialogs);
-void run(DataSets &data, Dialogs &dialogs);
+QStringList build(MainDatasets &data, Dialogs &dialogs);
+void run(MainDatasets &data, Dialogs &dialogs);
 
 } // namespace PartiesReport

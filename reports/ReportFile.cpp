@@ -1,8 +1,9 @@
 #include "reports/ReportFile.h"
 
+#include "db/UserError.h"
 #include "db/DbError.h"
 #include "reports/Windows1252.h"
-#include "widgets/Dialogs.h"
+#include "prompts/Dialogs.h"
 
 #include <QSaveFile>
 
@@ -27,7 +28,7 @@ void publish(const QString &fileName, const QStringList &lines, Dialogs &dialogs
     QSaveFile file(fileName);
     const QByteArray bytes = pageBytes(lines);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw DbError(QStringLiteral("Não foi possível gravar o relatório \"%1\" (%2)")
+        throw UserError(QStringLiteral("Não foi possível gravar o relatório \"%1\" (%2)")
                           .arg(fileName, file.errorString()));
     dialogs.openWithShell(fileName);
 }

@@ -2,7 +2,7 @@
 
 #include "db/Values.h"
 #include "reports/ReportHtml.h"
-#include "widgets/Dialogs.h"
+#include "prompts/Dialogs.h"
 
 namespace ReportPrompts {
 

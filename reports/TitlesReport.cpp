@@ -1,13 +1,14 @@
 #include "reports/TitlesReport.h"
 
-#include "db/DataSets.h"
+#include "db/UserError.h"
+#include "db/MainDatasets.h"
 #include "db/DbError.h"
 #include "db/Money.h"
 #include "db/Values.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
-#include "widgets/Dialogs.h"
+#include "prompts/Dialogs.h"
 
 #include <array>
 
@@ -76,7 +77,7 @@ QString fileName(TitleKind kind)
                                          : QStringLiteral("Contas_a_Pagar.html");
 }
 
-std::optional<QStringList> build(DataSets &data, Dialogs &dialogs, TitleKind kind,
+std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, TitleKind kind,
                                  const QDate &today)
 {
     const bool receivable = kind == TitleKind::Receivable;
@@ -231,7 +232,7 @@ std::optional<QStringList> build(DataSets &data, Dialogs &dialogs, TitleKind kin
         const QString dueText = q->cellText(r, datven);
         const auto due = Values::parseDate(dueText);
         if (!due)
-            throw DbError(QStringLiteral("Título %1: a Data do Vencimento \"%2\" não é uma data "
+            throw UserError(QStringLiteral("Título %1: a Data do Vencimento \"%2\" não é uma data "
                                          "válida (DD/MM/AAAA).")
                               .arg(number, dueText));
         QDate from = today;
@@ -240,7 +241,7 @@ std::optional<QStringList> build(DataSets &data, Dialogs &dialogs, TitleKind kin
             const QString settledText = q->cellText(r, datbai);
             const auto settledOn = Values::parseDate(settledText);
             if (!settledOn)
-                throw DbError(
+                throw UserError(
                     settledText.isEmpty()
                         ? QStringLiteral("Título %1: está %2, mas a Data da Baixa está vazia; "
                                          "informe a Data da Baixa do título.")
@@ -314,7 +315,7 @@ std::optional<QStringList> build(DataSets &data, Dialogs &dialogs, TitleKind kin
     return out;
 }
 
-void run(DataSets &data, Dialogs &dialogs, TitleKind kind, const QDate &today)
+void run(MainDatasets &data, Dialogs &dialogs, TitleKind kind, const QDate &today)
 {
     if (const auto lines = build(data, dialogs, kind, today))
         ReportFile::publish(fileName(kind), *lines, dialogs);

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-class DataSets;
+class MainDatasets;
 class Dialogs;
 
 // The receivables and the payables reports, built alike: the titles due in a
@@ -23,9 +23,9 @@ QString fileName(TitleKind kind); // "Contas_a_Receber.html" / "Contas_a_Pagar.h
 // answer stopped the run. `today` gives the days to the due date of open titles.
 // A settled title without a readable settlement date stops the run with a DbError
 // that names it.
-std::optional<QStringList> build(DataSets &data, Dialogs &dialogs, TitleKind kind,
+std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, TitleKind kind,
                                  const QDate &today);
-void run(DataSets &data, Dialogs &dialogs, TitleKind kind,
+void run(MainDatasets &data, Dialogs &dialogs, TitleKind kind,
          const QDate &today = QDate::currentDate());
 
 } // namespace TitlesReport

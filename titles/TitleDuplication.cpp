@@ -1,13 +1,14 @@
 #include "titles/TitleDuplication.h"
 
-#include "db/DataSets.h"
+#include "db/UserError.h"
+#include "db/MainDatasets.h"
 #include "db/DbError.h"
 #include "db/Money.h"
 #include "db/QueryDataset.h"
 #include "db/Schema.h"
 #include "db/TableDataset.h"
 #include "db/Values.h"
-#include "widgets/Dialogs.h"
+#include "prompts/Dialogs.h"
 
 #include <QList>
 #include <QPair>
@@ -20,7 +21,7 @@ QDate dueDateOf(const QString &text)
 {
     const std::optional<QDate> date = Values::parseDate(text);
     if (!date)
-        throw DbError(QStringLiteral("\"%1\" não é uma data de vencimento válida. Utilize "
+        throw UserError(QStringLiteral("\"%1\" não é uma data de vencimento válida. Utilize "
                                      "DD/MM/AAAA.")
                           .arg(text));
     return *date;
@@ -32,7 +33,7 @@ qint64 wholeNumber(const QString &text, const QString &what)
     const std::optional<qint64> value = Values::parseInteger(text);
     if (!value || *value < std::numeric_limits<int>::min() ||
         *value > std::numeric_limits<int>::max())
-        throw DbError(
+        throw UserError(
             QStringLiteral("\"%1\" não é um número inteiro válido para %2.").arg(text, what));
     return *value;
 }
@@ -122,9 +123,9 @@ QString parcelInsertSql()
         .join(QLatin1Char('\n'));
 }
 
-void duplicateTitle(TableDataset &titles, TitleKind kind, const TitleEditorTexts &shown)
+void duplicateTitle(TableDataset &titles, TitleKind kind, const TitleEditorTexts &shown,
+                    Dialogs &dialogs)
 {
-    Dialogs &dialogs = Dialogs::instance();
     const bool yes = dialogs.askYesNo(QStringLiteral("Duplicar"),
                                       QStringLiteral("Deseja duplicar o título atual?"));
 
@@ -186,9 +187,8 @@ namespace {
 constexpr qint64 maxParcels = 1000;
 }
 
-void generateParcels(DataSets &data, const TitleEditorTexts &receivable)
+void generateParcels(MainDatasets &data, const TitleEditorTexts &receivable, Dialogs &dialogs)
 {
-    Dialogs &dialogs = Dialogs::instance();
     QString fixedPart;
     QString countText;
     QString startText;
@@ -207,7 +207,7 @@ void generateParcels(DataSets &data, const TitleEditorTexts &receivable)
     const qint64 start = wholeNumber(startText, QStringLiteral("a parcela inicial"));
     // A slip of the finger (an extra zero or two) must not start hours of copies.
     if (count > maxParcels)
-        throw DbError(QStringLiteral("Quantidade de parcelas muito grande: %1. Informe no "
+        throw UserError(QStringLiteral("Quantidade de parcelas muito grande: %1. Informe no "
                                      "máximo %2 parcelas por vez.")
                           .arg(count)
                           .arg(maxParcels));

@@ -4,7 +4,8 @@
 
 #include <QString>
 
-class DataSets;
+class Dialogs;
+class MainDatasets;
 class TableDataset;
 
 // What a title page's entries show, read by the copies: what is on screen, saved or
@@ -41,7 +42,8 @@ struct TitleEditorTexts {
 // Conversion errors (an unreadable due date, instalment or invoice number on the
 // page) and a refused post raise DbError for the general error report; a refused
 // post leaves the copy on the page as an unsaved new record.
-void duplicateTitle(TableDataset &titles, TitleKind kind, const TitleEditorTexts &shown);
+void duplicateTitle(TableDataset &titles, TitleKind kind, const TitleEditorTexts &shown,
+                    Dialogs &dialogs);
 
 // The parcel generator: asks a fixed number part, a count and a starting
 // instalment, and inserts into CRE200, for each instalment n after the start, a copy
@@ -50,7 +52,7 @@ void duplicateTitle(TableDataset &titles, TitleKind kind, const TitleEditorTexts
 // stops before anything; unreadable numbers or editor values stop before the first
 // insert; a refused insert stops there, keeping the copies made before it. The
 // receivables table is then re-read, staying on its record.
-void generateParcels(DataSets &data, const TitleEditorTexts &receivable);
+void generateParcels(MainDatasets &data, const TitleEditorTexts &receivable, Dialogs &dialogs);
 
 // The generator's insert, its eight lines joined by line breaks.
 QString parcelInsertSql();

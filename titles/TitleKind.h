@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/DataSets.h"
+#include "db/MainDatasets.h"
 #include "db/Schema.h"
 
 #include <QString>
@@ -36,12 +36,12 @@ inline QString pageTitle(TitleKind kind)
                                          : QStringLiteral("Contas a Pagar");
 }
 
-inline TableDataset *titleTable(const DataSets &data, TitleKind kind)
+inline TableDataset *titleTable(const MainDatasets &data, TitleKind kind)
 {
     return kind == TitleKind::Receivable ? data.ADOTable_CRE200 : data.ADOTable_CAP100;
 }
 
-inline QueryDataset *searchQuery(const DataSets &data, TitleKind kind)
+inline QueryDataset *searchQuery(const MainDatasets &data, TitleKind kind)
 {
     return kind == TitleKind::Receivable ? data.ADOQuery_CRE200 : data.ADOQuery_CAP100;
 }

@@ -1,14 +1,15 @@
 #include "titles/TitlePage.h"
 
-#include "db/DataSets.h"
+#include "db/MainDatasets.h"
 #include "db/Schema.h"
 #include "resources/Resources.h"
 #include "titles/TitleRules.h"
+#include "prompts/Dialogs.h"
 #include "widgets/BackFrame.h"
 #include "widgets/DBComboBox.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBNavigator.h"
-#include "widgets/Guard.h"
+#include "prompts/Guard.h"
 #include "widgets/PageHeader.h"
 #include "widgets/PictureButton.h"
 
@@ -99,7 +100,7 @@ QWidget *withButton(QWidget *entry, QToolButton *button, QWidget *parent, QWidge
 
 } // namespace
 
-TitlePage::TitlePage(DataSets &data, TitleKind kind, QWidget *parent)
+TitlePage::TitlePage(MainDatasets &data, TitleKind kind, QWidget *parent)
     : QWidget(parent), m_data(data), m_kind(kind), m_titles(TitleKinds::titleTable(data, kind))
 {
     const bool receivable = kind == TitleKind::Receivable;
@@ -364,13 +365,16 @@ void TitlePage::enterExtendedDueDate()
 void TitlePage::enterInterestPerDay()
 {
     guarded([this] {
-        TitleRules::fillInterestPerDay(*m_titles, *m_data.ADOTable_PES085, m_value->text());
+        TitleRules::fillInterestPerDay(*m_titles, *m_data.ADOTable_PES085, m_value->text(),
+                                       Dialogs::instance());
     });
 }
 
 void TitlePage::enterFine()
 {
-    guarded([this] { TitleRules::fillFine(*m_titles, *m_data.ADOTable_PES085, m_value->text()); });
+    guarded([this] { TitleRules::fillFine(*m_titles, *m_data.ADOTable_PES085, m_value->text(),
+                             Dialogs::instance());
+    });
 }
 
 void TitlePage::showPartyName()
@@ -421,7 +425,7 @@ TitleEditorTexts TitlePage::editorTexts() const
 
 void TitlePage::duplicate()
 {
-    guarded([this] { duplicateTitle(*m_titles, m_kind, editorTexts()); });
+    guarded([this] { duplicateTitle(*m_titles, m_kind, editorTexts(), Dialogs::instance()); });
 }
 
 void TitlePage::Image27Click()
@@ -440,5 +444,5 @@ void TitlePage::Panel21Click()
         emit generatorRequested();
         return;
     }
-    guarded([this] { generateParcels(m_data, editorTexts()); });
+    guarded([this] { generateParcels(m_data, editorTexts(), Dialogs::instance()); });
 }

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-class DataSets;
+class MainDatasets;
 class DBComboBox;
 class DBEdit;
 class DBNavigator;
@@ -22,7 +22,7 @@ class TitlePage : public QWidget
 {
     Q_OBJECT
 public:
-    TitlePage(DataSets &data, TitleKind kind, QWidget *parent = nullptr);
+    TitlePage(MainDatasets &data, TitleKind kind, QWidget *parent = nullptr);
 
     TitleKind kind() const { return m_kind; }
     TableDataset *titles() const { return m_titles; }
@@ -69,7 +69,7 @@ private:
     void enterFine();
     void showPartyName();
 
-    DataSets &m_data;
+    MainDatasets &m_data;
     const TitleKind m_kind;
     TableDataset *m_titles;
 

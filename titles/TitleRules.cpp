@@ -4,7 +4,7 @@
 #include "db/Money.h"
 #include "db/TableDataset.h"
 #include "db/Values.h"
-#include "widgets/Dialogs.h"
+#include "prompts/Dialogs.h"
 
 namespace TitleRules {
 
@@ -26,7 +26,7 @@ using Computation = std::optional<double> (*)(const QString &value, const QStrin
 
 void fillComputed(Dataset &title, TableDataset &parties, const QString &shownValue,
                   const QString &target, const QString &rateColumn, Computation compute,
-                  const QString &message)
+                  const QString &message, Dialogs &dialogs)
 {
     if (!title.fieldText(target).isEmpty())
         return;
@@ -37,7 +37,7 @@ void fillComputed(Dataset &title, TableDataset &parties, const QString &shownVal
     const QString rate = parties.isEmpty() ? QString() : parties.fieldText(rateColumn);
     const std::optional<double> amount = compute(shownValue, rate);
     if (!amount || !title.isEditing()) {
-        Dialogs::instance().showMessage(message);
+        dialogs.showMessage(message);
         return;
     }
     title.setFieldText(target, Values::formatNumber(*amount));
@@ -87,16 +87,17 @@ void fillExtendedDueDate(Dataset &title)
         title.setFieldText(QStringLiteral("DATPRO"), title.fieldText(QStringLiteral("DATVEN")));
 }
 
-void fillInterestPerDay(Dataset &title, TableDataset &parties, const QString &shownValue)
+void fillInterestPerDay(Dataset &title, TableDataset &parties, const QString &shownValue,
+                        Dialogs &dialogs)
 {
     fillComputed(title, parties, shownValue, QStringLiteral("JURDIA"), QStringLiteral("JURMES"),
-                 &interestPerDay, interestMessage());
+                 &interestPerDay, interestMessage(), dialogs);
 }
 
-void fillFine(Dataset &title, TableDataset &parties, const QString &shownValue)
+void fillFine(Dataset &title, TableDataset &parties, const QString &shownValue, Dialogs &dialogs)
 {
     fillComputed(title, parties, shownValue, QStringLiteral("VLRMUL"), QStringLiteral("MULEMP"),
-                 &fine, fineMessage());
+                 &fine, fineMessage(), dialogs);
 }
 
 } // namespace TitleRules

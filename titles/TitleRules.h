@@ -5,6 +5,7 @@
 #include <optional>
 
 class Dataset;
+class Dialogs;
 class TableDataset;
 
 // The rules that fill an empty field of a title when the user enters it: the
@@ -66,7 +67,9 @@ void fillExtendedDueDate(Dataset &title);
 // that is not a number, or a title that is not being edited, shows the rule's
 // message and leaves the field as it was. A party that cannot post its pending
 // changes when the lookup moves it raises DbError.
-void fillInterestPerDay(Dataset &title, TableDataset &parties, const QString &shownValue);
-void fillFine(Dataset &title, TableDataset &parties, const QString &shownValue);
+// A value that cannot be computed is told through `dialogs`.
+void fillInterestPerDay(Dataset &title, TableDataset &parties, const QString &shownValue,
+                        Dialogs &dialogs);
+void fillFine(Dataset &title, TableDataset &parties, const QString &shownValue, Dialogs &dialogs);
 
 } // namespace TitleRules

@@ -1,11 +1,11 @@
 #include "titles/TitleSearchPage.h"
 
-#include "db/DataSets.h"
+#include "db/MainDatasets.h"
 #include "resources/Resources.h"
 #include "titles/TitleSearch.h"
 #include "widgets/BackFrame.h"
 #include "widgets/DBGrid.h"
-#include "widgets/Guard.h"
+#include "prompts/Guard.h"
 #include "widgets/PageHeader.h"
 #include "widgets/PictureButton.h"
 
@@ -22,7 +22,7 @@ namespace {
 const QColor TitlesFrame(0x4e, 0x9a, 0x06);
 }
 
-TitleSearchPage::TitleSearchPage(DataSets &data, TitleKind kind, QWidget *parent)
+TitleSearchPage::TitleSearchPage(MainDatasets &data, TitleKind kind, QWidget *parent)
     : QWidget(parent), m_kind(kind), m_query(TitleKinds::searchQuery(data, kind))
 {
     const bool receivable = kind == TitleKind::Receivable;

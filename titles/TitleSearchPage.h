@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class DataSets;
+class MainDatasets;
 class DBGrid;
 class QComboBox;
 class QLineEdit;
@@ -17,7 +17,7 @@ class TitleSearchPage : public QWidget
 {
     Q_OBJECT
 public:
-    TitleSearchPage(DataSets &data, TitleKind kind, QWidget *parent = nullptr);
+    TitleSearchPage(MainDatasets &data, TitleKind kind, QWidget *parent = nullptr);
 
     TitleKind kind() const { return m_kind; }
     QueryDataset *query() const { return m_query; }

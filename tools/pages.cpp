@@ -5,7 +5,7 @@
 //   vodiri_pages --manual SOURCE.md OUTPUT.pdf
 
 #include "app/TFVODIRI1.h"
-#include "db/DataSets.h"
+#include "db/MainDatasets.h"
 #include "db/Database.h"
 #include "manual/Manual.h"
 #include "resources/Resources.h"
@@ -36,7 +36,7 @@ public:
         QDir::setCurrent(m_dir.path());
         SampleData::create(m_dir.path(), QDate(2026, 12, 1));
         m_db.open(QDir(m_dir.path()).absoluteFilePath(Database::fileName()));
-        m_data = std::make_unique<DataSets>(m_db);
+        m_data = std::make_unique<MainDatasets>(m_db);
         m_window = std::make_unique<TFVODIRI1>(*m_data);
         m_window->show();
         QCoreApplication::processEvents();
@@ -89,7 +89,7 @@ private:
     QTemporaryDir m_dir;
     QString m_previous;
     Database m_db;
-    std::unique_ptr<DataSets> m_data;
+    std::unique_ptr<MainDatasets> m_data;
     std::unique_ptr<TFVODIRI1> m_window;
 };
 

@@ -1,6 +1,6 @@
 #include "treasury/AccountPickerPage.h"
 
-#include "db/DataSets.h"
+#include "db/MainDatasets.h"
 #include "widgets/DBGrid.h"
 #include "widgets/PageHeader.h"
 
@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-AccountPickerPage::AccountPickerPage(DataSets &data, QWidget *parent)
+AccountPickerPage::AccountPickerPage(MainDatasets &data, QWidget *parent)
     : QWidget(parent), m_accounts(data.ADOTable_TES300)
 {
     setObjectName(QStringLiteral("AccountPickerPage_TES300"));

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class DataSets;
+class MainDatasets;
 class DBGrid;
 class TableDataset;
 
@@ -12,7 +12,7 @@ class AccountPickerPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit AccountPickerPage(DataSets &data, QWidget *parent = nullptr);
+    explicit AccountPickerPage(MainDatasets &data, QWidget *parent = nullptr);
 
     // The number of the grid's current account; empty when there is none.
     QString selectedAccount() const;

@@ -1,11 +1,11 @@
 #include "treasury/MovementSearchPage.h"
 
-#include "db/DataSets.h"
+#include "db/MainDatasets.h"
 #include "resources/Resources.h"
 #include "treasury/MovementSearch.h"
 #include "widgets/BackFrame.h"
 #include "widgets/DBGrid.h"
-#include "widgets/Guard.h"
+#include "prompts/Guard.h"
 #include "widgets/PageHeader.h"
 #include "widgets/PictureButton.h"
 
@@ -22,7 +22,7 @@ namespace {
 const QColor TreasuryFrame(0xce, 0x5c, 0x00);
 }
 
-MovementSearchPage::MovementSearchPage(DataSets &data, QWidget *parent)
+MovementSearchPage::MovementSearchPage(MainDatasets &data, QWidget *parent)
     : QWidget(parent), m_query(data.ADOQuery_TES310_Pes)
 {
     setObjectName(QStringLiteral("MovementSearchPage_TES310"));

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class DataSets;
+class MainDatasets;
 class DBGrid;
 class QComboBox;
 class QLineEdit;
@@ -15,7 +15,7 @@ class MovementSearchPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit MovementSearchPage(DataSets &data, QWidget *parent = nullptr);
+    explicit MovementSearchPage(MainDatasets &data, QWidget *parent = nullptr);
 
     QueryDataset *query() const { return m_query; }
     // Runs the search with the chooser and the texts as they stand. Throws DbError (a

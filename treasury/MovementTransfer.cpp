@@ -1,6 +1,7 @@
 #include "treasury/MovementTransfer.h"
 
-#include "db/DataSets.h"
+#include "db/UserError.h"
+#include "db/MainDatasets.h"
 #include "db/DbError.h"
 #include "treasury/MovementTypes.h"
 
@@ -16,13 +17,13 @@ QString destinationHistory(const QString &origin)
     return QStringLiteral("Transferências entre contas, Conta Crédito:") + origin;
 }
 
-void store(DataSets &data, const QString &destination, Money value)
+void store(MainDatasets &data, const QString &destination, Money value)
 {
     TableDataset &movement = *data.ADOTable_TES310;
     if (!movement.isEditing())
-        throw DbError(MovementTypes::noMovementMessage());
+        throw UserError(MovementTypes::noMovementMessage());
     if (destination.isEmpty())
-        throw DbError(QStringLiteral("Nenhuma conta de destino foi escolhida: cadastre a conta "
+        throw UserError(QStringLiteral("Nenhuma conta de destino foi escolhida: cadastre a conta "
                                      "que receberá o valor antes de transferir. Nada foi "
                                      "gravado."));
 
@@ -37,7 +38,7 @@ void store(DataSets &data, const QString &destination, Money value)
 
     // Always the movement insert, whatever report ran its own statement here before.
     QueryDataset &insert = *data.ADOQuery_TES310;
-    insert.setSql(DataSets::movementInsertSql());
+    insert.setSql(MainDatasets::movementInsertSql());
     insert.setParamText(QStringLiteral("pNUMCON"), destination);
     insert.setParamText(QStringLiteral("pDATMOV"), date);
     insert.setParamText(QStringLiteral("pDOCLAN"), document);

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class DataSets;
+class MainDatasets;
 
 // A transfer between accounts as the treasury stores it: the movement being edited
 // becomes the debit of the origin account, and a credit movement of the destination
@@ -20,6 +20,6 @@ QString destinationHistory(const QString &origin);
 // either movement: nothing is then stored and the movement stays in edit with the
 // reason shown by the caller's guard. An empty destination (no account registered)
 // is refused before anything is written.
-void store(DataSets &data, const QString &destination, Money value);
+void store(MainDatasets &data, const QString &destination, Money value);
 
 } // namespace MovementTransfer

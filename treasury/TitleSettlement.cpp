@@ -1,9 +1,10 @@
 #include "treasury/TitleSettlement.h"
 
-#include "db/DataSets.h"
+#include "db/UserError.h"
+#include "db/MainDatasets.h"
 #include "db/DbError.h"
 #include "treasury/MovementTypes.h"
-#include "widgets/Dialogs.h"
+#include "prompts/Dialogs.h"
 
 namespace {
 
@@ -12,13 +13,13 @@ Money amountOf(const Dataset &row, const char *column)
     const QString text = row.fieldText(QLatin1String(column));
     if (const auto money = Money::parseOrZero(text))
         return *money;
-    throw DbError(QStringLiteral("Valor inválido no campo %1 do título: \"%2\".")
+    throw UserError(QStringLiteral("Valor inválido no campo %1 do título: \"%2\".")
                       .arg(QLatin1String(column), text));
 }
 
 } // namespace
 
-TitleSettlement::TitleSettlement(DataSets &data, TitleKind kind) : m_data(data), m_kind(kind) {}
+TitleSettlement::TitleSettlement(MainDatasets &data, TitleKind kind) : m_data(data), m_kind(kind) {}
 
 TitleSettlement::Amounts TitleSettlement::adjusted(const Amounts &title, Money paid)
 {
@@ -90,7 +91,7 @@ bool TitleSettlement::settleOpenTitle(const QString &number)
                     answer);
     const std::optional<Money> paid = Money::parse(answer);
     if (!paid)
-        throw DbError(QStringLiteral("\"%1\" não é um valor válido.").arg(answer));
+        throw UserError(QStringLiteral("\"%1\" não é um valor válido.").arg(answer));
     const Amounts settled = adjusted(title, *paid);
 
     QueryDataset &statement =

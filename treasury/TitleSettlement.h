@@ -5,7 +5,7 @@
 
 #include <QString>
 
-class DataSets;
+class MainDatasets;
 
 // The settlement of a title picked on its search page for the movement being edited
 // on the treasury page: the title row is written at once by statement ("Pago" or
@@ -21,7 +21,7 @@ public:
         Money abatement; // VLRABT
     };
 
-    TitleSettlement(DataSets &data, TitleKind kind);
+    TitleSettlement(MainDatasets &data, TitleKind kind);
 
     // The interest and abatement once `paid` is confirmed: more than the total is
     // booked as interest, less replaces the abatement. Nothing is adjusted when the
@@ -40,6 +40,6 @@ public:
 private:
     bool settleOpenTitle(const QString &number);
 
-    DataSets &m_data;
+    MainDatasets &m_data;
     TitleKind m_kind;
 };

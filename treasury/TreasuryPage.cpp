@@ -1,6 +1,6 @@
 #include "treasury/TreasuryPage.h"
 
-#include "db/DataSets.h"
+#include "db/MainDatasets.h"
 #include "db/Schema.h"
 #include "db/Values.h"
 #include "resources/Resources.h"
@@ -11,8 +11,8 @@
 #include "widgets/DBComboBox.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBNavigator.h"
-#include "widgets/Dialogs.h"
-#include "widgets/Guard.h"
+#include "prompts/Dialogs.h"
+#include "prompts/Guard.h"
 #include "widgets/PageHeader.h"
 #include "widgets/PictureButton.h"
 
@@ -71,7 +71,7 @@ QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent)
 
 } // namespace
 
-TreasuryPage::TreasuryPage(DataSets &data, TForm_TESTC *transferDialog, QWidget *parent)
+TreasuryPage::TreasuryPage(MainDatasets &data, TForm_TESTC *transferDialog, QWidget *parent)
     : QWidget(parent), m_data(data), m_transferDialog(transferDialog),
       m_movements(data.ADOTable_TES310)
 {

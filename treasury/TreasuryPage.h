@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class DataSets;
+class MainDatasets;
 class DBComboBox;
 class DBEdit;
 class DBNavigator;
@@ -22,7 +22,7 @@ class TreasuryPage : public QWidget
 {
     Q_OBJECT
 public:
-    TreasuryPage(DataSets &data, TForm_TESTC *transferDialog, QWidget *parent = nullptr);
+    TreasuryPage(MainDatasets &data, TForm_TESTC *transferDialog, QWidget *parent = nullptr);
 
     TableDataset *movements() const { return m_movements; }
     DBEdit *accountEditor() const { return m_account; }
@@ -59,7 +59,7 @@ private:
     // The calendar shows the movement's date whenever there is one.
     void followDate();
 
-    DataSets &m_data;
+    MainDatasets &m_data;
     TForm_TESTC *m_transferDialog;
     TableDataset *m_movements;
     DBEdit *m_account = nullptr;

@@ -2,7 +2,7 @@
 
 #include "db/Dataset.h"
 #include "widgets/DatasetModel.h"
-#include "widgets/Guard.h"
+#include "prompts/Guard.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
 #include "widgets/DBNavigator.h"
 
 #include "db/Dataset.h"
-#include "widgets/Dialogs.h"
-#include "widgets/Guard.h"
+#include "prompts/Dialogs.h"
+#include "prompts/Guard.h"
 
 #include <QHBoxLayout>
 #include <QIcon>

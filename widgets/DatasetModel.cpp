@@ -2,7 +2,7 @@
 
 #include "db/Dataset.h"
 #include "db/DbError.h"
-#include "widgets/Guard.h"
+#include "prompts/Guard.h"
 
 DatasetModel::DatasetModel(QObject *parent) : QAbstractTableModel(parent) {}
 

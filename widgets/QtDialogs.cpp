@@ -79,3 +79,9 @@ void QtDialogs::openWithShell(const QString &target)
                          : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
     QDesktopServices::openUrl(url);
 }
+
+void QtDialogs::installAsFallback()
+{
+    static QtDialogs dialogs;
+    Dialogs::setFallback(&dialogs);
+}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/Dialogs.h"
+#include "prompts/Dialogs.h"
 
 // Qt implementation: QInputDialog, QMessageBox, QDesktopServices.
 class QtDialogs : public Dialogs
@@ -13,4 +13,7 @@ public:
     void showMessage(const QString &text) override;
     void showError(const QString &text) override;
     void openWithShell(const QString &target) override;
+
+    // Makes the Qt dialogs the ones every action uses unless another set is installed.
+    static void installAsFallback();
 };

@@ -2,7 +2,7 @@
 // entry pages, locate, values refused on post, query datasets with their
 // parameters and comparisons, fixed statements, and two connections on one file.
 
-#include "db/DataSets.h"
+#include "db/MainDatasets.h"
 #include "db/DbError.h"
 #include "db/QueryDataset.h"
 #include "db/TableDataset.h"
@@ -367,7 +367,7 @@ void TestDataset::namedDatasetsOpenAtStart()
     DbTest::insertRow(db(), "CAP100", {{"NUMTIT", "P2"}});
     DbTest::insertRow(db(), "TES310", {{"NUMCON", "1"}, {"DATMOV", "2016-03-01"}});
 
-    DataSets sets(db());
+    MainDatasets sets(db());
     Dataset *ds = nullptr;
     for (Dataset *d : sets.all())
         if (d->objectName() == name)
@@ -1242,7 +1242,7 @@ void TestDataset::settlementStatement()
     insertRow(db(), table, {{"NUMTIT", "NF-11"}, {"SITTIT", "Aberto"}, {"VLRTIT", 50.0}});
     insertRow(db(), table, {{"NUMTIT", "NF-10"}, {"SITTIT", "Aberto"}, {"VLRTIT", 70.0}});
 
-    DataSets sets(db());
+    MainDatasets sets(db());
     QueryDataset *st = payable ? sets.ADOQuery_CAP100_Update : sets.ADOQuery_CRE200_Update;
     st->setSql(TitleSettlement::statementSql(payable ? TitleKind::Payable : TitleKind::Receivable));
     const QStringList values{"05/04/2016", "100,3", "001", "DOC 7", "0,3", "0", "", "NF-10"};
@@ -1290,7 +1290,7 @@ void TestDataset::movementInsertStatement()
 {
     QFETCH(bool, again);
     seedAccounts();
-    DataSets sets(db());
+    MainDatasets sets(db());
     QueryDataset *ins = sets.ADOQuery_TES310;
     if (again) {
         ins->setSql("SELECT * FROM TES310, TES300 WHERE TES310.NUMCON = TES300.NUMCON AND "
@@ -1298,7 +1298,7 @@ void TestDataset::movementInsertStatement()
         ins->setParamText(0, "1");
         ins->open();
         ins->close();
-        ins->setSql(DataSets::movementInsertSql());
+        ins->setSql(MainDatasets::movementInsertSql());
         QVERIFY_THROWS_EXCEPTION(DbError, ins->execSql()); // nothing assigned yet
         ins->setParamText("pEMICHE", QString());
     }

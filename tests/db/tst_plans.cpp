@@ -4,7 +4,7 @@
 // quick paths (key equalities through the NOCASE indexes, the forward walk) give
 // the rows and texts of the plain forms.
 
-#include "db/DataSets.h"
+#include "db/MainDatasets.h"
 #include "db/DbError.h"
 #include "db/QueryDataset.h"
 #include "db/Schema.h"
@@ -108,7 +108,7 @@ int traceStatement(unsigned, void *context, void *statement, void *)
 void runEverything(TestWorkspace &ws, QSet<QString> &seen)
 {
     sqlite3_trace_v2(ws.database().handle(), SQLITE_TRACE_STMT, traceStatement, &seen);
-    DataSets &data = ws.data();
+    MainDatasets &data = ws.data();
     for (const TitleKind kind : {TitleKind::Receivable, TitleKind::Payable}) {
         QueryDataset &q =
             kind == TitleKind::Receivable ? *data.ADOQuery_CRE200 : *data.ADOQuery_CAP100;

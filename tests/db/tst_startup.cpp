@@ -2,7 +2,7 @@
 // left exactly as they were; a created file is plain SQLite that other tools read;
 // two copies of the program write to one file without losing a row.
 
-#include "db/DataSets.h"
+#include "db/MainDatasets.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/TableDataset.h"
@@ -142,7 +142,7 @@ void TestStartup::openRefusesFileLockedByAnotherProgram()
     try {
         Database db;
         db.open(path);
-        DataSets sets(db);
+        MainDatasets sets(db);
     } catch (const DbError &e) {
         error = e.message();
     }
@@ -196,7 +196,7 @@ void TestStartup::createdFileOpensWithItsData()
     }
     Database db;
     db.open(Database::defaultPath());
-    DataSets sets(db);
+    MainDatasets sets(db);
     QCOMPARE(sets.ADOTable_TES300->recordCount(), 1);
     QCOMPARE(sets.ADOTable_TES300->fieldText("DESCON"), QStringLiteral("Caixa Econômica"));
 }
@@ -312,7 +312,7 @@ void TestStartup::rowsWrittenBySqliteToolAreRead()
 
     Database db;
     db.open(Database::defaultPath());
-    DataSets sets(db);
+    MainDatasets sets(db);
     TableDataset *t = sets.ADOTable_TES300;
     QCOMPARE(t->recordCount(), 1);
     QCOMPARE(t->fieldText("DESCON"), QStringLiteral("Conta Poupança"));

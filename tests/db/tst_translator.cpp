@@ -1,7 +1,7 @@
 // The statements of the pages made ready for SQLite: parameters, the kind each one
 // takes from its column, literals in double quotes, and SELECT * over joins.
 
-#include "db/DataSets.h"
+#include "db/MainDatasets.h"
 #include "db/DbError.h"
 #include "db/QueryDataset.h"
 #include "db/SqlTranslator.h"
@@ -130,7 +130,7 @@ void TestTranslator::parameters_data()
     QTest::addColumn<QString>("kinds");
 
     QTest::newRow("movement insert")
-        << DataSets::movementInsertSql()
+        << MainDatasets::movementInsertSql()
         << QStringList{"pNUMCON", "pDATMOV", "pDOCLAN", "pTIPMOV", "pCREDEB",
                        "pVLRMOV", "pHISMOV", "pCONMOV", "pEMICHE"}
         << "TDTTTATTT";

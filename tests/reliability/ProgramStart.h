@@ -5,7 +5,7 @@
 // backups thinned; or the failure reported. Dialogs are whatever is installed.
 
 #include "app/DataFile.h"
-#include "db/DataSets.h"
+#include "db/MainDatasets.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 
@@ -14,7 +14,7 @@
 struct ProgramStart {
     Database db;
     DataFile file{db};
-    std::unique_ptr<DataSets> data;
+    std::unique_ptr<MainDatasets> data;
 
     // True when the program would go on to show its window.
     bool run()
@@ -22,7 +22,7 @@ struct ProgramStart {
         if (!file.open())
             return false;
         try {
-            data = std::make_unique<DataSets>(db);
+            data = std::make_unique<MainDatasets>(db);
         } catch (const DbError &e) {
             file.failed(e);
             return false;

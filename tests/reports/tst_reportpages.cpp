@@ -5,13 +5,13 @@
 #include "ScriptedDialogs.h"
 #include "TestWorkspace.h"
 
-#include "db/DataSets.h"
+#include "db/MainDatasets.h"
 #include "reports/AccountStatement.h"
 #include "reports/CashFlowReport.h"
 #include "reports/FinancialResultReport.h"
 #include "reports/PartiesReport.h"
 #include "reports/TitlesReport.h"
-#include "widgets/Guard.h"
+#include "prompts/Guard.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,7 +21,7 @@
 
 namespace {
 
-using Report = std::function<void(DataSets &, Dialogs &)>;
+using Report = std::function<void(MainDatasets &, Dialogs &)>;
 
 const QDate today(2013, 3, 15);
 
@@ -167,12 +167,12 @@ void TestReportPages::pages_data()
     QTest::addColumn<int>("queryRows"); // its rows; -1: closed
 
     const Report statement = &AccountStatement::run;
-    const Report cashFlow = [](DataSets &d, Dialogs &g) { CashFlowReport::run(d, g, today); };
+    const Report cashFlow = [](MainDatasets &d, Dialogs &g) { CashFlowReport::run(d, g, today); };
     const Report result = &FinancialResultReport::run;
-    const Report receivable = [](DataSets &d, Dialogs &g) {
+    const Report receivable = [](MainDatasets &d, Dialogs &g) {
         TitlesReport::run(d, g, TitleKind::Receivable, today);
     };
-    const Report payable = [](DataSets &d, Dialogs &g) {
+    const Report payable = [](MainDatasets &d, Dialogs &g) {
         TitlesReport::run(d, g, TitleKind::Payable, today);
     };
     const Report party = &PartiesReport::run;
@@ -406,11 +406,11 @@ void TestReportPages::unreadableAmounts_data()
         << Report(&AccountStatement::run) << QStringList{} << "N"
         << QStringList{cancel, cancel, cancel, "mil"} << "";
     QTest::newRow("cash flow opening balance")
-        << Report([](DataSets &d, Dialogs &g) { CashFlowReport::run(d, g, today); })
+        << Report([](MainDatasets &d, Dialogs &g) { CashFlowReport::run(d, g, today); })
         << QStringList{} << "NNN" << QStringList{"01/03/2013", "03/03/2013", "cem"}
         << CashFlowReport::fileName();
     QTest::newRow("cash flow, received without the received amount")
-        << Report([](DataSets &d, Dialogs &g) { CashFlowReport::run(d, g, today); })
+        << Report([](MainDatasets &d, Dialogs &g) { CashFlowReport::run(d, g, today); })
         << QStringList{settledWithoutAmount} << "YNN"
         << QStringList{"01/03/2013", "03/03/2013", "0"} << CashFlowReport::fileName();
     QTest::newRow("financial result, received without the received amount")

@@ -13,7 +13,7 @@
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/TitlesReport.h"
-#include "widgets/Guard.h"
+#include "prompts/Guard.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,7 +126,7 @@ void TestReportWriter::unwritableFile()
         QCOMPARE(readFile(name), QByteArray("previous page"));
 }
 
-using Report = std::function<void(DataSets &, Dialogs &)>;
+using Report = std::function<void(MainDatasets &, Dialogs &)>;
 Q_DECLARE_METATYPE(Report)
 
 void TestReportWriter::invalidPeriod_data()
@@ -138,13 +138,13 @@ void TestReportWriter::invalidPeriod_data()
     QTest::addColumn<QString>("end");
 
     const QDate today(2013, 3, 1);
-    const Report receivables = [today](DataSets &d, Dialogs &g) {
+    const Report receivables = [today](MainDatasets &d, Dialogs &g) {
         TitlesReport::run(d, g, TitleKind::Receivable, today);
     };
-    const Report payables = [today](DataSets &d, Dialogs &g) {
+    const Report payables = [today](MainDatasets &d, Dialogs &g) {
         TitlesReport::run(d, g, TitleKind::Payable, today);
     };
-    const Report cashFlow = [today](DataSets &d, Dialogs &g) { CashFlowReport::run(d, g, today); };
+    const Report cashFlow = [today](MainDatasets &d, Dialogs &g) { CashFlowReport::run(d, g, today); };
     QTest::newRow("receivables, start") << receivables << "Contas_a_Receber.html"
                                         << "N"
                                         << "32/01/2013"

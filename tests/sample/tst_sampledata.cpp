@@ -5,7 +5,7 @@
 #include "ScriptedDialogs.h"
 
 #include "app/TFVODIRI1.h"
-#include "db/DataSets.h"
+#include "db/MainDatasets.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Money.h"
@@ -128,7 +128,7 @@ void TestSampleData::businessOpensInTheProgram()
     QVERIFY(one("SELECT MAX(DATMOV) FROM TES310").toString() < today.toString(Qt::ISODate));
 
     // The main window starts on it without a word.
-    DataSets data(db);
+    MainDatasets data(db);
     TFVODIRI1 window(data);
     QVERIFY(window.start());
     window.showTabSheet(TFVODIRI1::Page::Receivables);

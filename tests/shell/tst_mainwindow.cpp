@@ -17,8 +17,8 @@
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBNavigator.h"
-#include "widgets/Dialogs.h"
-#include "widgets/Guard.h"
+#include "prompts/Dialogs.h"
+#include "prompts/Guard.h"
 #include "widgets/PictureButton.h"
 
 #include <QApplication>
@@ -430,7 +430,7 @@ private slots:
         QFETCH(int, page);
         ws->exec("INSERT INTO PES085 (CNPCPF, NOMEMP) VALUES ('1234', 'Primeira'), "
                  "('123', 'Segunda')");
-        DataSets &data = ws->data();
+        MainDatasets &data = ws->data();
         data.ADOTable_PES085->refresh();
         data.ADOQuery_PES085->setSql(QStringLiteral("SELECT * FROM PES085 WHERE CNPCPF = '123'"));
         data.ADOQuery_PES085->open();
@@ -457,7 +457,7 @@ private slots:
 
     void doubleClickOnAnEmptyPartyGridCarriesAnEmptyText()
     {
-        DataSets &data = ws->data();
+        MainDatasets &data = ws->data();
         data.ADOTable_CAP100->insert();
         data.ADOTable_CAP100->setFieldText("CNPCPF", "999");
         data.ADOQuery_PES085->setSql(QStringLiteral("SELECT * FROM PES085"));
@@ -476,7 +476,7 @@ private slots:
     void titleDoubleClickLandsOnTheTitleClicked()
     {
         ws->exec("INSERT INTO CRE200 (NUMTIT) VALUES ('9'), ('123'), ('12')");
-        DataSets &data = ws->data();
+        MainDatasets &data = ws->data();
         data.ADOTable_CRE200->refresh();
         data.ADOQuery_CRE200->setSql(QStringLiteral("SELECT * FROM CRE200 WHERE NUMTIT = '12'"));
         data.ADOQuery_CRE200->open();

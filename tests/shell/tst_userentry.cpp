@@ -7,7 +7,7 @@
 #include "TestWorkspace.h"
 
 #include "app/TFVODIRI1.h"
-#include "db/DataSets.h"
+#include "db/MainDatasets.h"
 #include "db/TableDataset.h"
 #include "resources/Resources.h"
 #include "titles/TitlePage.h"

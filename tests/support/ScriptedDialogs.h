@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/Dialogs.h"
+#include "prompts/Dialogs.h"
 
 #include <QQueue>
 #include <QStringList>

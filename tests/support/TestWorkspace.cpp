@@ -19,10 +19,10 @@ QString TestWorkspace::dataFile() const
     return QDir(m_dir.path()).absoluteFilePath(Database::fileName());
 }
 
-DataSets &TestWorkspace::data()
+MainDatasets &TestWorkspace::data()
 {
     if (!m_data)
-        m_data = std::make_unique<DataSets>(*m_db);
+        m_data = std::make_unique<MainDatasets>(*m_db);
     return *m_data;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ScratchDir.h"
-#include "db/DataSets.h"
+#include "db/MainDatasets.h"
 #include "db/Database.h"
 
 #include <memory>
@@ -18,12 +18,12 @@ public:
     QString dataFile() const;
     Database &database() { return *m_db; }
     // The named datasets on the file, created on first use.
-    DataSets &data();
+    MainDatasets &data();
     // Runs SQL straight on the file (test set-up).
     void exec(const QString &sql);
 
 private:
     ScratchDir m_dir;
     std::unique_ptr<Database> m_db;
-    std::unique_ptr<DataSets> m_data;
+    std::unique_ptr<MainDatasets> m_data;
 };

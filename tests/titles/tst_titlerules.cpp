@@ -129,9 +129,9 @@ void TestTitleRules::computedFields()
         titles.edit();
 
     if (field == "JURDIA")
-        TitleRules::fillInterestPerDay(titles, pes, shownValue);
+        TitleRules::fillInterestPerDay(titles, pes, shownValue, Dialogs::instance());
     else
-        TitleRules::fillFine(titles, pes, shownValue);
+        TitleRules::fillFine(titles, pes, shownValue, Dialogs::instance());
 
     QCOMPARE(titles.fieldText(field), expected);
     const QString expectedMessage = field == "JURDIA" ? "Erro na conversão da taxa de juros!"

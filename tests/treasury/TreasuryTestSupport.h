@@ -10,7 +10,7 @@
 #include "TestWorkspace.h"
 
 #include "app/TFVODIRI1.h"
-#include "db/DataSets.h"
+#include "db/MainDatasets.h"
 #include "resources/Resources.h"
 #include "treasury/TreasuryPage.h"
 #include "widgets/DBGrid.h"
@@ -34,7 +34,7 @@ struct TreasuryWindow {
             qWarning("the main window did not become active");
     }
 
-    DataSets &data() { return ws.data(); }
+    MainDatasets &data() { return ws.data(); }
     TreasuryPage *page() const { return window->treasuryPage(); }
 
     // The window's datasets see the file as it now is.

@@ -10,12 +10,12 @@
 // on one connection and alive until the program ends. Query objects are shared: a
 // search and the reports that use the same object replace its statement, so a
 // search grid shows whatever the last statement on its object returned.
-class DataSets : public QObject
+class MainDatasets : public QObject
 {
     Q_OBJECT
 public:
     // Opens every dataset that is open from the start, each on its first record.
-    explicit DataSets(Database &db, QObject *parent = nullptr);
+    explicit MainDatasets(Database &db, QObject *parent = nullptr);
 
     Database &database() const { return m_db; }
     QList<Dataset *> all() const;

@@ -1,7 +1,7 @@
-#include "widgets/Guard.h"
+#include "prompts/Guard.h"
 
-#include "db/DbError.h"
-#include "widgets/Dialogs.h"
+#include "db/UserError.h"
+#include "prompts/Dialogs.h"
 
 #include <QTimer>
 
@@ -12,7 +12,7 @@ bool guarded(const std::function<void()> &action)
     try {
         action();
         return true;
-    } catch (const DbError &e) {
+    } catch (const UserError &e) {
         Dialogs::instance().showError(e.message());
     } catch (const std::exception &e) {
         Dialogs::instance().showError(QString::fromLocal8Bit(e.what()));

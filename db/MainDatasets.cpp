@@ -1,4 +1,4 @@
-#include "db/DataSets.h"
+#include "db/MainDatasets.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ template <typename T> T *named(T *object, const char *name)
 
 } // namespace
 
-DataSets::DataSets(Database &db, QObject *parent)
+MainDatasets::MainDatasets(Database &db, QObject *parent)
     : QObject(parent),
       ADOTable_EMP001(named(new TableDataset(db, "EMP001", this), "ADOTable_EMP001")),
       ADOTable_PES085(named(new TableDataset(db, "PES085", this), "ADOTable_PES085")),
@@ -50,7 +50,7 @@ DataSets::DataSets(Database &db, QObject *parent)
     ADOQuery_TES300->open();
 }
 
-QList<Dataset *> DataSets::all() const
+QList<Dataset *> MainDatasets::all() const
 {
     return {ADOTable_EMP001,     ADOTable_PES085,        ADOQuery_PES085,
             ADOTable_CRE200,     ADOQuery_CRE200,        ADOTable_CAP100,
@@ -59,7 +59,7 @@ QList<Dataset *> DataSets::all() const
             ADOQuery_CAP100_Update, ADOQuery_CRE200_Update};
 }
 
-QString DataSets::movementInsertSql()
+QString MainDatasets::movementInsertSql()
 {
     return QStringList{
         "Insert Into TES310 (NUMCON, DATMOV, DOCLAN, TIPMOV, CREDEB, VLRMOV, HISMOV, CONMOV, "

@@ -36,10 +36,12 @@ public:
         return QStringLiteral("VODIri - Sistema de controle financeiro");
     }
 
-    // The instance every page uses; never null (defaults to the Qt dialogs).
+    // The instance every action uses: the installed one, else the fallback that the
+    // program's window sets (its Qt dialogs), else one that shows nothing.
     static Dialogs &instance();
-    // Replaces the instance (tests); passing nullptr restores the Qt dialogs.
+    // Replaces the instance (tests); passing nullptr goes back to the fallback.
     static void install(Dialogs *dialogs);
+    static void setFallback(Dialogs *dialogs);
 
     // The error report text: a full stop is appended when the last character
     // sorts after "." (so nothing is added after ".", "!", ")", "," or a blank).
