@@ -5,6 +5,8 @@
 #include "db/MainDatasets.h"
 #include "db/TableDataset.h"
 #include "manual/Manual.h"
+#include "prompts/Dialogs.h"
+#include "prompts/Guard.h"
 #include "registers/AccountsPage.h"
 #include "registers/CompanyPage.h"
 #include "registers/PartyPage.h"
@@ -22,9 +24,7 @@
 #include "treasury/TitleSettlement.h"
 #include "treasury/TreasuryPage.h"
 #include "widgets/DBEdit.h"
-#include "prompts/Dialogs.h"
 #include "widgets/QtDialogs.h"
-#include "prompts/Guard.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -5,7 +5,6 @@
 #include <QMainWindow>
 #include <QVector>
 
-
 class AccountPickerPage;
 class AccountsPage;
 class CompanyPage;

@@ -1,12 +1,12 @@
+#include "ManualResource.h"
 #include "app/DataFile.h"
 #include "app/TFVODIRI1.h"
-#include "db/MainDatasets.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/MainDatasets.h"
+#include "prompts/Dialogs.h"
 #include "resources/Resources.h"
 #include "sample/SampleData.h"
-#include "ManualResource.h"
-#include "prompts/Dialogs.h"
 #include "widgets/QtDialogs.h"
 
 #include <QApplication>

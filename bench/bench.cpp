@@ -8,20 +8,20 @@
 // locate by title number, a title search by party name and reading its rows, each
 // against the same work done by the stock engine on a plain connection.
 
-#include "db/MainDatasets.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/MainDatasets.h"
 #include "db/QueryDataset.h"
 #include "db/Schema.h"
 #include "db/SqlStatement.h"
 #include "db/TableDataset.h"
 #include "db/Values.h"
+#include "prompts/Dialogs.h"
 #include "reports/AccountStatement.h"
 #include "reports/CashFlowReport.h"
 #include "reports/FinancialResultReport.h"
 #include "reports/PartiesReport.h"
 #include "reports/TitlesReport.h"
-#include "prompts/Dialogs.h"
 #include "widgets/DatasetModel.h"
 
 #include <QCoreApplication>

@@ -25,8 +25,7 @@ MainDatasets::MainDatasets(Database &db, QObject *parent)
       ADOQuery_TES300(named(new QueryDataset(db, this), "ADOQuery_TES300")),
       ADOQuery_TES310(named(new QueryDataset(db, this), "ADOQuery_TES310")),
       ADOQuery_CAP100_Update(named(new QueryDataset(db, this), "ADOQuery_CAP100_Update")),
-      ADOQuery_CRE200_Update(named(new QueryDataset(db, this), "ADOQuery_CRE200_Update")),
-      m_db(db)
+      ADOQuery_CRE200_Update(named(new QueryDataset(db, this), "ADOQuery_CRE200_Update")), m_db(db)
 {
     ADOQuery_PES085->setSql(QStringLiteral("SELECT * FROM PES085 "));
     ADOQuery_CRE200->setSql(QStringLiteral("SELECT * FROM CRE200"));
@@ -52,10 +51,9 @@ MainDatasets::MainDatasets(Database &db, QObject *parent)
 
 QList<Dataset *> MainDatasets::all() const
 {
-    return {ADOTable_EMP001,     ADOTable_PES085,        ADOQuery_PES085,
-            ADOTable_CRE200,     ADOQuery_CRE200,        ADOTable_CAP100,
-            ADOQuery_CAP100,     ADOTable_TES300,        ADOTable_TES310,
-            ADOQuery_TES310_Pes, ADOQuery_TES300,        ADOQuery_TES310,
+    return {ADOTable_EMP001,        ADOTable_PES085,       ADOQuery_PES085, ADOTable_CRE200,
+            ADOQuery_CRE200,        ADOTable_CAP100,       ADOQuery_CAP100, ADOTable_TES300,
+            ADOTable_TES310,        ADOQuery_TES310_Pes,   ADOQuery_TES300, ADOQuery_TES310,
             ADOQuery_CAP100_Update, ADOQuery_CRE200_Update};
 }
 

@@ -35,8 +35,8 @@ Money Money::fromDouble(double value)
     // Round the shortest decimal text of the double, not its binary value, so that
     // 1,00005 (held as 1.0000499999…) rounds up the way the user reads it.
     char buf[400];
-    const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                                       std::chars_format::fixed);
+    const auto written =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
     const std::string_view digits(buf, std::size_t(written.ptr - buf));
     const auto point = digits.find('.');
     const std::string_view whole = digits.substr(0, point);

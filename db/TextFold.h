@@ -16,8 +16,7 @@ char32_t fold(char32_t c);
 QString folded(const QString &text);
 
 // SQL LIKE: '%' any run, '_' any one character, optional escape character.
-bool like(const char *pattern, int patternLen, const char *text, int textLen,
-          char32_t escape = 0);
+bool like(const char *pattern, int patternLen, const char *text, int textLen, char32_t escape = 0);
 bool like(const QString &pattern, const QString &text);
 
 // Does `text` begin with `prefix`, folded?

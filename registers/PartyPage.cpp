@@ -2,15 +2,15 @@
 
 #include "db/MainDatasets.h"
 #include "db/Schema.h"
+#include "prompts/Dialogs.h"
+#include "prompts/Guard.h"
 #include "registers/PartyRates.h"
 #include "registers/TaxId.h"
 #include "resources/Resources.h"
 #include "widgets/BackFrame.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBNavigator.h"
-#include "prompts/Dialogs.h"
 #include "widgets/FormGrid.h"
-#include "prompts/Guard.h"
 #include "widgets/PageHeader.h"
 #include "widgets/PictureButton.h"
 

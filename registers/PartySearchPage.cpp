@@ -1,12 +1,12 @@
 #include "registers/PartySearchPage.h"
 
 #include "db/MainDatasets.h"
+#include "prompts/Guard.h"
 #include "registers/PartySearch.h"
 #include "resources/Resources.h"
 #include "widgets/BackFrame.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DatasetModel.h"
-#include "prompts/Guard.h"
 #include "widgets/PageHeader.h"
 #include "widgets/PictureButton.h"
 
@@ -41,7 +41,8 @@ constexpr int KeyColumn = 1;
 
 } // namespace
 
-PartySearchPage::PartySearchPage(MainDatasets &data, QWidget *parent) : QWidget(parent), m_data(data)
+PartySearchPage::PartySearchPage(MainDatasets &data, QWidget *parent)
+    : QWidget(parent), m_data(data)
 {
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(8, 4, 8, 6);

@@ -3,10 +3,10 @@
 #include "db/MainDatasets.h"
 #include "db/Money.h"
 #include "db/Values.h"
+#include "prompts/Dialogs.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
-#include "prompts/Dialogs.h"
 
 using ReportHtml::escape;
 
@@ -40,7 +40,8 @@ Money amountOrZero(const QString &text)
 
 // The account's initial balance and every movement before the period, as the
 // opening balance to propose.
-Money proposedOpening(MainDatasets &data, Dialogs &dialogs, const QString &pattern, const QDate &start)
+Money proposedOpening(MainDatasets &data, Dialogs &dialogs, const QString &pattern,
+                      const QDate &start)
 {
     Money total;
     QueryDataset *accounts = data.ADOQuery_TES300;

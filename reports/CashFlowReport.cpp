@@ -3,10 +3,10 @@
 #include "db/MainDatasets.h"
 #include "db/Money.h"
 #include "db/Values.h"
+#include "prompts/Dialogs.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
-#include "prompts/Dialogs.h"
 
 using ReportHtml::amount;
 using ReportHtml::escape;

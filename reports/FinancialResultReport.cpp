@@ -2,10 +2,10 @@
 
 #include "db/MainDatasets.h"
 #include "db/Money.h"
+#include "prompts/Dialogs.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
-#include "prompts/Dialogs.h"
 
 #include <functional>
 

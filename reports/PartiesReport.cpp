@@ -1,10 +1,10 @@
 #include "reports/PartiesReport.h"
 
 #include "db/MainDatasets.h"
+#include "prompts/Dialogs.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
-#include "prompts/Dialogs.h"
 
 using ReportHtml::escape;
 

@@ -1,9 +1,9 @@
 #include "reports/ReportFile.h"
 
-#include "db/UserError.h"
 #include "db/DbError.h"
-#include "reports/Windows1252.h"
+#include "db/UserError.h"
 #include "prompts/Dialogs.h"
+#include "reports/Windows1252.h"
 
 #include <QSaveFile>
 
@@ -29,7 +29,7 @@ void publish(const QString &fileName, const QStringList &lines, Dialogs &dialogs
     const QByteArray bytes = pageBytes(lines);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw UserError(QStringLiteral("Não foi possível gravar o relatório \"%1\" (%2)")
-                          .arg(fileName, file.errorString()));
+                            .arg(fileName, file.errorString()));
     dialogs.openWithShell(fileName);
 }
 

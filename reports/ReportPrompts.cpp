@@ -1,8 +1,8 @@
 #include "reports/ReportPrompts.h"
 
 #include "db/Values.h"
-#include "reports/ReportHtml.h"
 #include "prompts/Dialogs.h"
+#include "reports/ReportHtml.h"
 
 namespace ReportPrompts {
 

@@ -1,14 +1,14 @@
 #include "reports/TitlesReport.h"
 
-#include "db/UserError.h"
-#include "db/MainDatasets.h"
 #include "db/DbError.h"
+#include "db/MainDatasets.h"
 #include "db/Money.h"
+#include "db/UserError.h"
 #include "db/Values.h"
+#include "prompts/Dialogs.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
-#include "prompts/Dialogs.h"
 
 #include <array>
 
@@ -233,8 +233,8 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, TitleKind
         const auto due = Values::parseDate(dueText);
         if (!due)
             throw UserError(QStringLiteral("Título %1: a Data do Vencimento \"%2\" não é uma data "
-                                         "válida (DD/MM/AAAA).")
-                              .arg(number, dueText));
+                                           "válida (DD/MM/AAAA).")
+                                .arg(number, dueText));
         QDate from = today;
         QStringList name{escape(q->cellText(r, nomemp))};
         if (isSettled) {

@@ -1,12 +1,12 @@
 #include "titles/TitleDuplication.h"
 
-#include "db/UserError.h"
-#include "db/MainDatasets.h"
 #include "db/DbError.h"
+#include "db/MainDatasets.h"
 #include "db/Money.h"
 #include "db/QueryDataset.h"
 #include "db/Schema.h"
 #include "db/TableDataset.h"
+#include "db/UserError.h"
 #include "db/Values.h"
 #include "prompts/Dialogs.h"
 
@@ -22,8 +22,8 @@ QDate dueDateOf(const QString &text)
     const std::optional<QDate> date = Values::parseDate(text);
     if (!date)
         throw UserError(QStringLiteral("\"%1\" não é uma data de vencimento válida. Utilize "
-                                     "DD/MM/AAAA.")
-                          .arg(text));
+                                       "DD/MM/AAAA.")
+                            .arg(text));
     return *date;
 }
 
@@ -208,9 +208,9 @@ void generateParcels(MainDatasets &data, const TitleEditorTexts &receivable, Dia
     // A slip of the finger (an extra zero or two) must not start hours of copies.
     if (count > maxParcels)
         throw UserError(QStringLiteral("Quantidade de parcelas muito grande: %1. Informe no "
-                                     "máximo %2 parcelas por vez.")
-                          .arg(count)
-                          .arg(maxParcels));
+                                       "máximo %2 parcelas por vez.")
+                            .arg(count)
+                            .arg(maxParcels));
     const qint64 last = start + count;
 
     // The existence test runs on a statement of its own, so that the receivables

@@ -2,14 +2,14 @@
 
 #include "db/MainDatasets.h"
 #include "db/Schema.h"
+#include "prompts/Dialogs.h"
+#include "prompts/Guard.h"
 #include "resources/Resources.h"
 #include "titles/TitleRules.h"
-#include "prompts/Dialogs.h"
 #include "widgets/BackFrame.h"
 #include "widgets/DBComboBox.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBNavigator.h"
-#include "prompts/Guard.h"
 #include "widgets/PageHeader.h"
 #include "widgets/PictureButton.h"
 
@@ -372,7 +372,8 @@ void TitlePage::enterInterestPerDay()
 
 void TitlePage::enterFine()
 {
-    guarded([this] { TitleRules::fillFine(*m_titles, *m_data.ADOTable_PES085, m_value->text(),
+    guarded([this] {
+        TitleRules::fillFine(*m_titles, *m_data.ADOTable_PES085, m_value->text(),
                              Dialogs::instance());
     });
 }

@@ -1,11 +1,11 @@
 #include "titles/TitleSearchPage.h"
 
 #include "db/MainDatasets.h"
+#include "prompts/Guard.h"
 #include "resources/Resources.h"
 #include "titles/TitleSearch.h"
 #include "widgets/BackFrame.h"
 #include "widgets/DBGrid.h"
-#include "prompts/Guard.h"
 #include "widgets/PageHeader.h"
 #include "widgets/PictureButton.h"
 

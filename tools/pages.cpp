@@ -5,8 +5,8 @@
 //   vodiri_pages --manual SOURCE.md OUTPUT.pdf
 
 #include "app/TFVODIRI1.h"
-#include "db/MainDatasets.h"
 #include "db/Database.h"
+#include "db/MainDatasets.h"
 #include "manual/Manual.h"
 #include "resources/Resources.h"
 #include "sample/SampleData.h"

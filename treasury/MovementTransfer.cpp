@@ -1,8 +1,8 @@
 #include "treasury/MovementTransfer.h"
 
-#include "db/UserError.h"
-#include "db/MainDatasets.h"
 #include "db/DbError.h"
+#include "db/MainDatasets.h"
+#include "db/UserError.h"
 #include "treasury/MovementTypes.h"
 
 namespace MovementTransfer {
@@ -24,8 +24,8 @@ void store(MainDatasets &data, const QString &destination, Money value)
         throw UserError(MovementTypes::noMovementMessage());
     if (destination.isEmpty())
         throw UserError(QStringLiteral("Nenhuma conta de destino foi escolhida: cadastre a conta "
-                                     "que receberá o valor antes de transferir. Nada foi "
-                                     "gravado."));
+                                       "que receberá o valor antes de transferir. Nada foi "
+                                       "gravado."));
 
     movement.setFieldText(QStringLiteral("HISMOV"), originHistory(destination));
     movement.setFieldText(QStringLiteral("VLRMOV"), value.text());

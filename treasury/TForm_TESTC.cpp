@@ -1,12 +1,12 @@
 #include "treasury/TForm_TESTC.h"
 
-#include "db/UserError.h"
 #include "db/DbError.h"
 #include "db/TableDataset.h"
+#include "db/UserError.h"
 #include "db/Values.h"
+#include "prompts/Guard.h"
 #include "resources/Resources.h"
 #include "widgets/DBGrid.h"
-#include "prompts/Guard.h"
 #include "widgets/PictureButton.h"
 
 #include <QGridLayout>
@@ -273,7 +273,8 @@ void TForm_TESTC::FinalizarClick()
         // The dialog stays on this step so that the value can be mended or the
         // transfer cancelled; closing it now is no transfer.
         if (!value)
-            throw UserError(QStringLiteral("\"%1\" não é um valor válido.").arg(m_valueText->text()));
+            throw UserError(
+                QStringLiteral("\"%1\" não é um valor válido.").arg(m_valueText->text()));
         m_destination = destination;
         m_value = *value;
         m_result = Finished;

@@ -1,10 +1,10 @@
 #include "treasury/TitleSettlement.h"
 
-#include "db/UserError.h"
-#include "db/MainDatasets.h"
 #include "db/DbError.h"
-#include "treasury/MovementTypes.h"
+#include "db/MainDatasets.h"
+#include "db/UserError.h"
 #include "prompts/Dialogs.h"
+#include "treasury/MovementTypes.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ Money amountOf(const Dataset &row, const char *column)
     if (const auto money = Money::parseOrZero(text))
         return *money;
     throw UserError(QStringLiteral("Valor inválido no campo %1 do título: \"%2\".")
-                      .arg(QLatin1String(column), text));
+                        .arg(QLatin1String(column), text));
 }
 
 } // namespace

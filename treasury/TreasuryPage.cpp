@@ -3,6 +3,8 @@
 #include "db/MainDatasets.h"
 #include "db/Schema.h"
 #include "db/Values.h"
+#include "prompts/Dialogs.h"
+#include "prompts/Guard.h"
 #include "resources/Resources.h"
 #include "treasury/MovementTransfer.h"
 #include "treasury/MovementTypes.h"
@@ -11,8 +13,6 @@
 #include "widgets/DBComboBox.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBNavigator.h"
-#include "prompts/Dialogs.h"
-#include "prompts/Guard.h"
 #include "widgets/PageHeader.h"
 #include "widgets/PictureButton.h"
 

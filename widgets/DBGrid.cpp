@@ -1,8 +1,8 @@
 #include "widgets/DBGrid.h"
 
 #include "db/Dataset.h"
-#include "widgets/DatasetModel.h"
 #include "prompts/Guard.h"
+#include "widgets/DatasetModel.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>

@@ -12,8 +12,7 @@
 
 namespace {
 
-struct ButtonInfo
-{
+struct ButtonInfo {
     DBNavigator::Button button;
     const char *name;
     const char *hint;

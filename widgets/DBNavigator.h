@@ -5,7 +5,6 @@
 #include "db/Dataset.h"
 #include <QWidget>
 
-
 class QToolButton;
 
 // The record navigator: first, prior, next, last, insert, delete, edit, post,

@@ -2,8 +2,8 @@
 // entry pages, locate, values refused on post, query datasets with their
 // parameters and comparisons, fixed statements, and two connections on one file.
 
-#include "db/MainDatasets.h"
 #include "db/DbError.h"
+#include "db/MainDatasets.h"
 #include "db/QueryDataset.h"
 #include "db/TableDataset.h"
 #include "treasury/TitleSettlement.h"

@@ -4,8 +4,8 @@
 // quick paths (key equalities through the NOCASE indexes, the forward walk) give
 // the rows and texts of the plain forms.
 
-#include "db/MainDatasets.h"
 #include "db/DbError.h"
+#include "db/MainDatasets.h"
 #include "db/QueryDataset.h"
 #include "db/Schema.h"
 #include "db/SqlStatement.h"
@@ -118,8 +118,8 @@ void runEverything(TestWorkspace &ws, QSet<QString> &seen)
     for (const QString &choice : partySearchChoices())
         runPartySearch(*data.ADOQuery_PES085, choice, QStringLiteral("a"));
     for (const TitleKind kind : {TitleKind::Payable, TitleKind::Receivable}) {
-        QueryDataset *update = kind == TitleKind::Payable ? data.ADOQuery_CAP100_Update
-                                                          : data.ADOQuery_CRE200_Update;
+        QueryDataset *update =
+            kind == TitleKind::Payable ? data.ADOQuery_CAP100_Update : data.ADOQuery_CRE200_Update;
         update->setSql(TitleSettlement::statementSql(kind));
         assignSamples(*update);
         update->execSql();

@@ -2,9 +2,9 @@
 // left exactly as they were; a created file is plain SQLite that other tools read;
 // two copies of the program write to one file without losing a row.
 
-#include "db/MainDatasets.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/MainDatasets.h"
 #include "db/TableDataset.h"
 
 #include "DbTestSupport.h"

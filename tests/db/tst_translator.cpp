@@ -1,8 +1,8 @@
 // The statements of the pages made ready for SQLite: parameters, the kind each one
 // takes from its column, literals in double quotes, and SELECT * over joins.
 
-#include "db/MainDatasets.h"
 #include "db/DbError.h"
+#include "db/MainDatasets.h"
 #include "db/QueryDataset.h"
 #include "db/SqlTranslator.h"
 #include "treasury/TitleSettlement.h"

@@ -5,9 +5,9 @@
 // backups thinned; or the failure reported. Dialogs are whatever is installed.
 
 #include "app/DataFile.h"
-#include "db/MainDatasets.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/MainDatasets.h"
 
 #include <memory>
 

@@ -6,12 +6,12 @@
 #include "TestWorkspace.h"
 
 #include "db/MainDatasets.h"
+#include "prompts/Guard.h"
 #include "reports/AccountStatement.h"
 #include "reports/CashFlowReport.h"
 #include "reports/FinancialResultReport.h"
 #include "reports/PartiesReport.h"
 #include "reports/TitlesReport.h"
-#include "prompts/Guard.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,6 +6,7 @@
 #include "TestWorkspace.h"
 
 #include "db/DbError.h"
+#include "prompts/Guard.h"
 #include "reports/AccountStatement.h"
 #include "reports/CashFlowReport.h"
 #include "reports/FinancialResultReport.h"
@@ -13,7 +14,6 @@
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/TitlesReport.h"
-#include "prompts/Guard.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,7 +144,9 @@ void TestReportWriter::invalidPeriod_data()
     const Report payables = [today](MainDatasets &d, Dialogs &g) {
         TitlesReport::run(d, g, TitleKind::Payable, today);
     };
-    const Report cashFlow = [today](MainDatasets &d, Dialogs &g) { CashFlowReport::run(d, g, today); };
+    const Report cashFlow = [today](MainDatasets &d, Dialogs &g) {
+        CashFlowReport::run(d, g, today);
+    };
     QTest::newRow("receivables, start") << receivables << "Contas_a_Receber.html"
                                         << "N"
                                         << "32/01/2013"

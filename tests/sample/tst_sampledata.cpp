@@ -5,9 +5,9 @@
 #include "ScriptedDialogs.h"
 
 #include "app/TFVODIRI1.h"
-#include "db/MainDatasets.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/MainDatasets.h"
 #include "db/Money.h"
 #include "registers/TaxId.h"
 #include "resources/Resources.h"

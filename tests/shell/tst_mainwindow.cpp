@@ -8,6 +8,8 @@
 #include "app/ProcessFlowPage.h"
 #include "app/TFVODIRI1.h"
 #include "db/DbError.h"
+#include "prompts/Dialogs.h"
+#include "prompts/Guard.h"
 #include "registers/PartyPage.h"
 #include "registers/PartySearchPage.h"
 #include "resources/Resources.h"
@@ -17,8 +19,6 @@
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBNavigator.h"
-#include "prompts/Dialogs.h"
-#include "prompts/Guard.h"
 #include "widgets/PictureButton.h"
 
 #include <QApplication>

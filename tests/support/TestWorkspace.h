@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ScratchDir.h"
-#include "db/MainDatasets.h"
 #include "db/Database.h"
+#include "db/MainDatasets.h"
 
 #include <memory>
 

@@ -255,10 +255,11 @@ void TestTreasury::transfer_data()
     QTest::newRow("value not a number, then closed") << "1,2"
                                                      << "bad value" << false << QStringList() << "1"
                                                      << "\"duzentos\" não é um valor válido.";
-    QTest::newRow("origin refused") << "1,2"
-                                    << "finish 250" << true << QStringList() << "1"
-                                    << "O registro não foi gravado: o banco de dados não aceita um dos valores "
-                                       "(Movimento recusado).";
+    QTest::newRow("origin refused")
+        << "1,2"
+        << "finish 250" << true << QStringList() << "1"
+        << "O registro não foi gravado: o banco de dados não aceita um dos valores "
+           "(Movimento recusado).";
     QTest::newRow("no account to receive it")
         << ""
         << "finish 250" << false << QStringList() << "1"

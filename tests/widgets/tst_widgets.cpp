@@ -56,13 +56,20 @@ private slots:
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("enabled"); // buttons enabled, by first letters
         // F P N L I D E S(post) C R(refresh)
-        QTest::newRow("empty table") << 0 << "browse" << "IER";
-        QTest::newRow("first of three") << 3 << "first" << "NLIDER";
-        QTest::newRow("middle of three") << 3 << "middle" << "FPNLIDER";
-        QTest::newRow("last of three") << 3 << "last" << "FPIDER";
-        QTest::newRow("editing") << 3 << "edit" << "NLIDSCR";
-        QTest::newRow("inserting") << 3 << "insert" << "NLIDSCR";
-        QTest::newRow("inserting into empty") << 0 << "insert" << "IDSCR";
+        QTest::newRow("empty table") << 0 << "browse"
+                                     << "IER";
+        QTest::newRow("first of three") << 3 << "first"
+                                        << "NLIDER";
+        QTest::newRow("middle of three") << 3 << "middle"
+                                         << "FPNLIDER";
+        QTest::newRow("last of three") << 3 << "last"
+                                       << "FPIDER";
+        QTest::newRow("editing") << 3 << "edit"
+                                 << "NLIDSCR";
+        QTest::newRow("inserting") << 3 << "insert"
+                                   << "NLIDSCR";
+        QTest::newRow("inserting into empty") << 0 << "insert"
+                                              << "IDSCR";
     }
 
     void navigatorEnablesWhatTheStateAllows()
@@ -81,7 +88,7 @@ private slots:
         else if (situation == "insert")
             ds->insert();
         const QList<QPair<DBNavigator::Button, QChar>> letters = {
-            {DBNavigator::First, 'F'},  {DBNavigator::Prior, 'P'}, {DBNavigator::Next, 'N'},
+            {DBNavigator::First, 'F'},  {DBNavigator::Prior, 'P'},  {DBNavigator::Next, 'N'},
             {DBNavigator::Last, 'L'},   {DBNavigator::Insert, 'I'}, {DBNavigator::Delete, 'D'},
             {DBNavigator::Edit, 'E'},   {DBNavigator::Post, 'S'},   {DBNavigator::Cancel, 'C'},
             {DBNavigator::Refresh, 'R'}};
