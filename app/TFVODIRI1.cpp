@@ -304,6 +304,16 @@ QString TFVODIRI1::manualFileName()
     return Manual::fileName();
 }
 
+TFVODIRI1::TitleRoute TFVODIRI1::titleRoute(TitleKind kind) const
+{
+    return kind == TitleKind::Payable ? Retorno_Pesquisa_CPA : Retorno_Pesquisa_CRE;
+}
+
+void TFVODIRI1::setTitleRoute(TitleKind kind, TitleRoute route)
+{
+    (kind == TitleKind::Payable ? Retorno_Pesquisa_CPA : Retorno_Pesquisa_CRE) = route;
+}
+
 void TFVODIRI1::VoltarClick()
 {
     FormActivate();
@@ -312,14 +322,14 @@ void TFVODIRI1::VoltarClick()
 // The party search opened from the register shows the last result as it stands.
 void TFVODIRI1::SpeedButton5Click()
 {
-    Retorno_Pesquisa_Cliente = 1;
+    Retorno_Pesquisa_Cliente = PartyRoute::Register;
     switchTo(Page::PartySearch);
 }
 
 // Opened from a title page it searches first, with the chooser as the user left it.
 // A search that fails is reported and its page is shown all the same, so the user
 // is never left before an empty window and can mend the chooser there.
-void TFVODIRI1::openPartySearch(int route)
+void TFVODIRI1::openPartySearch(PartyRoute route)
 {
     Retorno_Pesquisa_Cliente = route;
     LimpaTabShett();
@@ -329,12 +339,12 @@ void TFVODIRI1::openPartySearch(int route)
 
 void TFVODIRI1::SpeedButton6Click()
 {
-    openPartySearch(2);
+    openPartySearch(PartyRoute::Receivables);
 }
 
 void TFVODIRI1::SpeedButton11Click()
 {
-    openPartySearch(3);
+    openPartySearch(PartyRoute::Payables);
 }
 
 // The title searches set their route only once the search has run and the page
@@ -345,7 +355,7 @@ void TFVODIRI1::openTitleSearch(TitleKind kind)
     LimpaTabShett();
     guarded([&] { (payables ? m_payablesSearch : m_receivablesSearch)->search(); });
     showTabSheet(payables ? Page::PayablesSearch : Page::ReceivablesSearch);
-    (payables ? Retorno_Pesquisa_CPA : Retorno_Pesquisa_CRE) = 1;
+    setTitleRoute(kind, TitleRoute::TitlePage);
 }
 
 // Settling a title: the route is set before the search runs, and a double click on
@@ -354,7 +364,7 @@ void TFVODIRI1::openSettlementSearch(TitleKind kind)
 {
     const bool payables = kind == TitleKind::Payable;
     LimpaTabShett();
-    (payables ? Retorno_Pesquisa_CPA : Retorno_Pesquisa_CRE) = 2;
+    setTitleRoute(kind, TitleRoute::Settlement);
     guarded([&] { (payables ? m_payablesSearch : m_receivablesSearch)->search(); });
     showTabSheet(payables ? Page::PayablesSearch : Page::ReceivablesSearch);
 }
@@ -398,18 +408,18 @@ Page routePage(int route, std::initializer_list<Page> pages)
 
 void TFVODIRI1::Image13Click()
 {
-    switchTo(
-        routePage(Retorno_Pesquisa_Cliente, {Page::Parties, Page::Receivables, Page::Payables}));
+    switchTo(routePage(int(Retorno_Pesquisa_Cliente),
+                       {Page::Parties, Page::Receivables, Page::Payables}));
 }
 
 void TFVODIRI1::Image17Click()
 {
-    switchTo(routePage(Retorno_Pesquisa_CRE, {Page::Receivables, Page::Treasury}));
+    switchTo(routePage(int(Retorno_Pesquisa_CRE), {Page::Receivables, Page::Treasury}));
 }
 
 void TFVODIRI1::Image14Click()
 {
-    switchTo(routePage(Retorno_Pesquisa_CPA, {Page::Payables, Page::Treasury}));
+    switchTo(routePage(int(Retorno_Pesquisa_CPA), {Page::Payables, Page::Treasury}));
 }
 
 void TFVODIRI1::Image18Click()
@@ -420,23 +430,23 @@ void TFVODIRI1::Image18Click()
 void TFVODIRI1::DBGrid_Pesquisa_PES085DblClick()
 {
     LimpaTabShett();
-    const int route = Retorno_Pesquisa_Cliente;
-    showTabSheet(routePage(route, {Page::Parties, Page::Receivables, Page::Payables}));
+    const PartyRoute route = Retorno_Pesquisa_Cliente;
+    showTabSheet(routePage(int(route), {Page::Parties, Page::Receivables, Page::Payables}));
     QString taxNumber;
     if (!guarded([&] { taxNumber = m_partySearch->selectedTaxNumber(); }))
         return;
     switch (route) {
-    case 1:
+    case PartyRoute::Register:
         guarded([&] {
             m_data.ADOTable_PES085->locate(QStringLiteral("CNPCPF"), {taxNumber},
                                            LocateOption::CaseInsensitive |
                                                LocateOption::PartialKey);
         });
         break;
-    case 2:
+    case PartyRoute::Receivables:
         m_receivables->cnpcpfEditor()->typeText(taxNumber);
         break;
-    case 3:
+    case PartyRoute::Payables:
         m_payables->cnpcpfEditor()->typeText(taxNumber);
         break;
     default:
@@ -447,15 +457,15 @@ void TFVODIRI1::DBGrid_Pesquisa_PES085DblClick()
 void TFVODIRI1::titleDoubleClick(TitleKind kind)
 {
     const bool payables = kind == TitleKind::Payable;
-    const int route = payables ? Retorno_Pesquisa_CPA : Retorno_Pesquisa_CRE;
+    const TitleRoute route = titleRoute(kind);
     LimpaTabShett();
-    if (route == 2) {
+    if (route == TitleRoute::Settlement) {
         showTabSheet(Page::Treasury);
         guarded([&] { TitleSettlement(m_data, kind).settle(); });
         return;
     }
-    showTabSheet(routePage(route, {payables ? Page::Payables : Page::Receivables}));
-    if (route != 1)
+    showTabSheet(routePage(int(route), {payables ? Page::Payables : Page::Receivables}));
+    if (route != TitleRoute::TitlePage)
         return;
     guarded([&] {
         const QString number =

@@ -63,9 +63,14 @@ public:
     // the user out of the page being worked on).
     void FormActivate();
 
-    int Retorno_Pesquisa_Cliente = 0;
-    int Retorno_Pesquisa_CRE = 0;
-    int Retorno_Pesquisa_CPA = 0;
+    // Where a search page returns to, kept from the entry that opened it until another
+    // entry sets it again; leaving a search page does not reset it.
+    enum class PartyRoute { None = 0, Register = 1, Receivables = 2, Payables = 3 };
+    enum class TitleRoute { None = 0, TitlePage = 1, Settlement = 2 };
+    PartyRoute partyRoute() const { return Retorno_Pesquisa_Cliente; }
+    void setPartyRoute(PartyRoute route) { Retorno_Pesquisa_Cliente = route; }
+    TitleRoute titleRoute(TitleKind kind) const;
+    void setTitleRoute(TitleKind kind, TitleRoute route);
 
     // Search entries and returns.
     void SpeedButton5Click();
@@ -122,11 +127,15 @@ private:
     QWidget *addPage(Page page, const QString &caption, QWidget *content);
     void switchTo(Page page);
     void connectPages();
-    void openPartySearch(int route);
+    void openPartySearch(PartyRoute route);
     void openTitleSearch(TitleKind kind);
     void titleDoubleClick(TitleKind kind);
     // A settlement type chosen on the treasury page: the title search in return mode 2.
     void openSettlementSearch(TitleKind kind);
+
+    PartyRoute Retorno_Pesquisa_Cliente = PartyRoute::None;
+    TitleRoute Retorno_Pesquisa_CRE = TitleRoute::None;
+    TitleRoute Retorno_Pesquisa_CPA = TitleRoute::None;
 
     MainDatasets &m_data;
     QWidget *m_pageControl;

@@ -111,9 +111,9 @@ private slots:
         QCOMPARE(window->size(), QSize(801, 582));
         QVERIFY(window->minimumSize() == window->maximumSize());
         QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
-        QCOMPARE(window->Retorno_Pesquisa_Cliente, 0);
-        QCOMPARE(window->Retorno_Pesquisa_CRE, 0);
-        QCOMPARE(window->Retorno_Pesquisa_CPA, 0);
+        QCOMPARE(int(window->partyRoute()), 0);
+        QCOMPARE(int(window->titleRoute(TitleKind::Receivable)), 0);
+        QCOMPARE(int(window->titleRoute(TitleKind::Payable)), 0);
     }
 
     void pagesCarryTheirCaptions_data()
@@ -283,7 +283,7 @@ private slots:
         window->showTabSheet(3);
         clickAt(child("SpeedButton5"));
         QCOMPARE(shownPage(), 8);
-        QCOMPARE(window->Retorno_Pesquisa_Cliente, 1);
+        QCOMPARE(int(window->partyRoute()), 1);
         QCOMPARE(query->sql(), QStringLiteral("SELECT * FROM PES085 WHERE CIDEND = 'Nenhuma'"));
     }
 
@@ -308,7 +308,7 @@ private slots:
         int pageDuringSearch = -1;
         connect(query, &Dataset::rowsReset, this, [&] {
             if (query->isActive()) {
-                routeDuringSearch = window->Retorno_Pesquisa_Cliente;
+                routeDuringSearch = int(window->partyRoute());
                 pageDuringSearch = shownPage();
             }
         });
@@ -316,7 +316,7 @@ private slots:
         window->showTabSheet(from);
         clickAt(child(button.toLatin1().constData()));
         QCOMPARE(shownPage(), 8);
-        QCOMPARE(window->Retorno_Pesquisa_Cliente, route);
+        QCOMPARE(int(window->partyRoute()), route);
         QCOMPARE(routeDuringSearch, route); // set before the switch and the search
         QCOMPARE(pageDuringSearch, 0);      // searched between hiding and showing
         QCOMPARE(query->sql().trimmed(), QStringLiteral("SELECT * FROM PES085"));
@@ -335,14 +335,14 @@ private slots:
     {
         QFETCH(bool, payables);
         QueryDataset *query = payables ? ws->data().ADOQuery_CAP100 : ws->data().ADOQuery_CRE200;
-        int &route = payables ? window->Retorno_Pesquisa_CPA : window->Retorno_Pesquisa_CRE;
+        const TitleKind kind = payables ? TitleKind::Payable : TitleKind::Receivable;
         const int searchPage = payables ? 10 : 9;
-        route = 2; // last opened from the treasury
+        window->setTitleRoute(kind, TFVODIRI1::TitleRoute::Settlement); // last from the treasury
         int routeDuringSearch = -1;
         int pageDuringSearch = -1;
         connect(query, &Dataset::rowsReset, this, [&] {
             if (query->isActive()) {
-                routeDuringSearch = route;
+                routeDuringSearch = int(window->titleRoute(kind));
                 pageDuringSearch = shownPage();
             }
         });
@@ -351,7 +351,7 @@ private slots:
         clickAt(child(payables ? "SpeedButton10" : "SpeedButton9"));
         disconnect(query, nullptr, this, nullptr);
         QCOMPARE(shownPage(), searchPage);
-        QCOMPARE(route, 1);
+        QCOMPARE(int(window->titleRoute(kind)), 1);
         QCOMPARE(routeDuringSearch, 2);
         QCOMPARE(pageDuringSearch, 0);
         // Back now returns to the title page, not to the treasury.
@@ -379,9 +379,11 @@ private slots:
         QFETCH(int, searchPage);
         QFETCH(int, route);
         QFETCH(int, expected);
-        window->Retorno_Pesquisa_Cliente = searchPage == 8 ? route : 0;
-        window->Retorno_Pesquisa_CRE = searchPage == 9 ? route : 0;
-        window->Retorno_Pesquisa_CPA = searchPage == 10 ? route : 0;
+        window->setPartyRoute(TFVODIRI1::PartyRoute(searchPage == 8 ? route : 0));
+        window->setTitleRoute(TitleKind::Receivable,
+                              TFVODIRI1::TitleRoute(searchPage == 9 ? route : 0));
+        window->setTitleRoute(TitleKind::Payable,
+                              TFVODIRI1::TitleRoute(searchPage == 10 ? route : 0));
         window->LimpaTabShett();
         window->showTabSheet(searchPage);
         BackFrame *back = window->tabSheet(searchPage)->findChild<BackFrame *>();
@@ -391,7 +393,7 @@ private slots:
         clickAt(back->pictureLabel());
         QCOMPARE(shownPage(), expected);
         // Leaving a search page does not reset its route.
-        QCOMPARE(window->Retorno_Pesquisa_Cliente, searchPage == 8 ? route : 0);
+        QCOMPARE(int(window->partyRoute()), searchPage == 8 ? route : 0);
     }
 
     void treasurySearchEntries()
@@ -436,7 +438,7 @@ private slots:
         data.ADOQuery_PES085->open();
         if (route == 2)
             data.ADOTable_CRE200->insert();
-        window->Retorno_Pesquisa_Cliente = route;
+        window->setPartyRoute(TFVODIRI1::PartyRoute(route));
         window->LimpaTabShett();
         window->showTabSheet(8);
         auto *grid = window->findChild<DBGrid *>(QStringLiteral("DBGrid_Pesquisa_PES085"));
@@ -463,7 +465,7 @@ private slots:
         data.ADOQuery_PES085->setSql(QStringLiteral("SELECT * FROM PES085"));
         data.ADOQuery_PES085->open();
         QCOMPARE(data.ADOQuery_PES085->recordCount(), 0);
-        window->Retorno_Pesquisa_Cliente = 3;
+        window->setPartyRoute(TFVODIRI1::PartyRoute(3));
         window->LimpaTabShett();
         window->showTabSheet(8);
         auto *grid = window->findChild<DBGrid *>(QStringLiteral("DBGrid_Pesquisa_PES085"));
@@ -480,7 +482,7 @@ private slots:
         data.ADOTable_CRE200->refresh();
         data.ADOQuery_CRE200->setSql(QStringLiteral("SELECT * FROM CRE200 WHERE NUMTIT = '12'"));
         data.ADOQuery_CRE200->open();
-        window->Retorno_Pesquisa_CRE = 1;
+        window->setTitleRoute(TitleKind::Receivable, TFVODIRI1::TitleRoute::TitlePage);
         window->LimpaTabShett();
         window->showTabSheet(9);
         auto *grid = window->findChild<DBGrid *>(QStringLiteral("DBGrid_Pesquisa_CRE200"));

@@ -210,7 +210,7 @@ private slots:
         } else if (move == "locate") {
             ws->data().ADOQuery_CRE200->setSql("SELECT * FROM CRE200 WHERE NUMTIT = 'R2'");
             ws->data().ADOQuery_CRE200->open();
-            window->Retorno_Pesquisa_CRE = 1;
+            window->setTitleRoute(TitleKind::Receivable, TFVODIRI1::TitleRoute::TitlePage);
             open(TFVODIRI1::Page::ReceivablesSearch);
             auto *grid = child<DBGrid>("DBGrid_Pesquisa_CRE200");
             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},

@@ -142,7 +142,8 @@ void TestTreasury::settlement()
     QTest::keyClick(selector, Qt::Key_Tab);
     QCoreApplication::processEvents();
     QCOMPARE(t.shownPage(), payable ? 10 : 9);
-    QCOMPARE(payable ? t.window->Retorno_Pesquisa_CPA : t.window->Retorno_Pesquisa_CRE, 2);
+    QCOMPARE(t.window->titleRoute(payable ? TitleKind::Payable : TitleKind::Receivable),
+             TFVODIRI1::TitleRoute::Settlement);
 
     t.dialogs.textAnswers.enqueue({true, answer});
     t.doubleClick(payable ? "DBGrid_Pesquisa_CPA100" : "DBGrid_Pesquisa_CRE200", 0);
