@@ -2,6 +2,7 @@
 
 #include "resources/Resources.h"
 #include "widgets/PageHeader.h"
+#include "widgets/PageStyle.h"
 #include "widgets/PictureButton.h"
 
 #include <QLabel>
@@ -16,20 +17,16 @@ namespace {
 
 // One colour per stage of the work; the buttons' frames, the stage areas behind them
 // and the steps of the legend share it, so the eye links them without reading.
-struct Stage {
-    QColor strong;
-    QColor tint;
-};
+using PageStyle::Registers;
+using PageStyle::Reports;
+using PageStyle::Stage;
+using PageStyle::Titles;
+using PageStyle::Treasury;
+const QColor &HelpColor = PageStyle::Help;
+const QColor &TextColor = PageStyle::Text;
 
-const Stage Registers{QColor(0x20, 0x4a, 0x87), QColor(0xdd, 0xe7, 0xf3)};
-const Stage Titles{QColor(0x4e, 0x9a, 0x06), QColor(0xe3, 0xf1, 0xd4)};
-const Stage Treasury{QColor(0xce, 0x5c, 0x00), QColor(0xfc, 0xe7, 0xd2)};
-const Stage Reports{QColor(0x5c, 0x35, 0x66), QColor(0xec, 0xe3, 0xef)};
-const QColor HelpColor(0xc4, 0xa0, 0x00);
-const QColor TextColor(0x2e, 0x34, 0x36);
-
-constexpr int PageWidth = 801;
-constexpr int PageHeight = 582;
+constexpr int PageWidth = PageStyle::windowSize.width();
+constexpr int PageHeight = PageStyle::windowSize.height();
 // Right end of the stage areas; the legend lives to the right of it.
 constexpr int AreaRight = 472;
 constexpr int LegendLeft = 484;

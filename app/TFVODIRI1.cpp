@@ -24,6 +24,7 @@
 #include "treasury/TitleSettlement.h"
 #include "treasury/TreasuryPage.h"
 #include "widgets/DBEdit.h"
+#include "widgets/PageStyle.h"
 #include "widgets/QtDialogs.h"
 
 #include <QCloseEvent>
@@ -44,7 +45,7 @@ TFVODIRI1::TFVODIRI1(MainDatasets &data, QWidget *parent)
     m_pageControl = new QWidget(this);
     m_pageControl->setObjectName(QStringLiteral("PageControl1"));
     setCentralWidget(m_pageControl);
-    setFixedSize(801, 582);
+    setFixedSize(PageStyle::windowSize);
 
     m_flow = new ProcessFlowPage;
     m_company = new CompanyPage(data);

@@ -5,7 +5,7 @@
 #include "widgets/DBGrid.h"
 #include "widgets/DBNavigator.h"
 #include "widgets/FormGrid.h"
-#include "widgets/PageHeader.h"
+#include "widgets/PageFrame.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,10 +17,8 @@ AccountsPage::AccountsPage(MainDatasets &data, QWidget *parent) : QWidget(parent
 {
     Dataset *tes = data.ADOTable_TES300;
 
-    auto *page = new QVBoxLayout(this);
-    page->setContentsMargins(8, 4, 8, 6);
-    page->setSpacing(8);
-    page->addWidget(new PageHeader(QStringLiteral("Cadastro de Contas "), this));
+    PageFrame frame(this, QStringLiteral("Cadastro de Contas "));
+    QVBoxLayout *page = frame.body();
 
     auto *step1 = new QGroupBox(QStringLiteral("Passo 1 - Dados da Conta"), this);
     step1->setObjectName(QStringLiteral("GroupBox_Passo1"));
@@ -54,15 +52,9 @@ AccountsPage::AccountsPage(MainDatasets &data, QWidget *parent) : QWidget(parent
     g2->addWidget(m_grid);
     page->addWidget(step2, 1);
 
-    auto *bottom = new QHBoxLayout;
-    auto *back = new BackFrame(QStringLiteral("Image_Voltar7"),
-                               QStringLiteral("Volta ao Fluxo do Processo"), this);
-    back->setObjectName(QStringLiteral("GroupBox_Voltar7"));
+    BackFrame *back =
+        frame.addBack(QStringLiteral("Image_Voltar7"), QStringLiteral("Volta ao Fluxo do Processo"),
+                      QStringLiteral("GroupBox_Voltar7"));
     connect(back, &BackFrame::clicked, this, &AccountsPage::backRequested);
-    bottom->addWidget(back, 0, Qt::AlignLeft | Qt::AlignBottom);
-    bottom->addStretch(1);
-    m_navigator = new DBNavigator(tes, DBNavigator::All, this);
-    m_navigator->setObjectName(QStringLiteral("DBNavigator_TES300"));
-    bottom->addWidget(m_navigator, 0, Qt::AlignRight | Qt::AlignBottom);
-    page->addLayout(bottom);
+    m_navigator = frame.addNavigator(tes, QStringLiteral("DBNavigator_TES300"));
 }

@@ -5,7 +5,7 @@
 #include "widgets/BackFrame.h"
 #include "widgets/DBNavigator.h"
 #include "widgets/FormGrid.h"
-#include "widgets/PageHeader.h"
+#include "widgets/PageFrame.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,10 +15,8 @@ CompanyPage::CompanyPage(MainDatasets &data, QWidget *parent) : QWidget(parent)
 {
     Dataset *emp = data.ADOTable_EMP001;
 
-    auto *page = new QVBoxLayout(this);
-    page->setContentsMargins(8, 4, 8, 6);
-    page->setSpacing(8);
-    page->addWidget(new PageHeader(QStringLiteral("Cadastro de Empresa"), this));
+    PageFrame frame(this, QStringLiteral("Cadastro de Empresa"));
+    QVBoxLayout *page = frame.body();
 
     // Entries are made in screen order, which is the order the Tab key follows.
     auto *step1 = new QGroupBox(QStringLiteral("Passo 1 - Dados da Empresa"), this);
@@ -55,19 +53,12 @@ CompanyPage::CompanyPage(MainDatasets &data, QWidget *parent) : QWidget(parent)
 
     page->addStretch(1);
 
-    auto *bottom = new QHBoxLayout;
-    bottom->setSpacing(8);
-    auto *back = new BackFrame(QStringLiteral("Image_Voltar2"),
-                               QStringLiteral("Volta ao Fluxo do Processo"), this);
-    back->setObjectName(QStringLiteral("GroupBox_Voltar2"));
+    BackFrame *back =
+        frame.addBack(QStringLiteral("Image_Voltar2"), QStringLiteral("Volta ao Fluxo do Processo"),
+                      QStringLiteral("GroupBox_Voltar2"));
     connect(back, &BackFrame::clicked, this, &CompanyPage::backRequested);
-    bottom->addWidget(back, 0, Qt::AlignLeft | Qt::AlignBottom);
-    bottom->addStretch(1);
     // One record only: no insert, delete or movement between records.
-    m_navigator = new DBNavigator(
-        emp, DBNavigator::Edit | DBNavigator::Post | DBNavigator::Cancel | DBNavigator::Refresh,
-        this);
-    m_navigator->setObjectName(QStringLiteral("DBNavigator1"));
-    bottom->addWidget(m_navigator, 0, Qt::AlignRight | Qt::AlignBottom);
-    page->addLayout(bottom);
+    m_navigator = frame.addNavigator(emp, QStringLiteral("DBNavigator1"),
+                                     DBNavigator::Edit | DBNavigator::Post | DBNavigator::Cancel |
+                                         DBNavigator::Refresh);
 }

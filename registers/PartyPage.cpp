@@ -11,7 +11,8 @@
 #include "widgets/DBEdit.h"
 #include "widgets/DBNavigator.h"
 #include "widgets/FormGrid.h"
-#include "widgets/PageHeader.h"
+#include "widgets/PageFrame.h"
+#include "widgets/PageStyle.h"
 #include "widgets/PictureButton.h"
 
 #include <QGroupBox>
@@ -21,20 +22,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const QColor ReportFrame(0x5c, 0x35, 0x66);
-
-} // namespace
-
 PartyPage::PartyPage(MainDatasets &data, QWidget *parent) : QWidget(parent), m_data(data)
 {
     Dataset *pes = data.ADOTable_PES085;
 
-    auto *page = new QVBoxLayout(this);
-    page->setContentsMargins(8, 4, 8, 6);
-    page->setSpacing(8);
-    page->addWidget(new PageHeader(QStringLiteral("Cadastro de Clientes/Fornecedores"), this));
+    PageFrame frame(this, QStringLiteral("Cadastro de Clientes/Fornecedores"));
+    QVBoxLayout *page = frame.body();
 
     // Entries are made in screen order, which is the order the Tab key follows.
     auto *step1 = new QGroupBox(QStringLiteral("Passo 1 - Dados da Empresa"), this);
@@ -104,15 +97,13 @@ PartyPage::PartyPage(MainDatasets &data, QWidget *parent) : QWidget(parent), m_d
 
     page->addStretch(1);
 
-    auto *bottom = new QHBoxLayout;
-    bottom->setSpacing(10);
-    auto *back =
-        new BackFrame(QStringLiteral("Image3"), QStringLiteral("Volta ao Fluxo do Processo"), this);
-    back->setObjectName(QStringLiteral("GroupBox_Voltar3"));
+    BackFrame *back =
+        frame.addBack(QStringLiteral("Image3"), QStringLiteral("Volta ao Fluxo do Processo"),
+                      QStringLiteral("GroupBox_Voltar3"));
     connect(back, &BackFrame::clicked, this, &PartyPage::backRequested);
-    bottom->addWidget(back, 0, Qt::AlignLeft | Qt::AlignBottom);
 
-    auto *report = new PictureButton(QString::fromLatin1(Icons::Report), ReportFrame, this);
+    auto *report =
+        new PictureButton(QString::fromLatin1(Icons::Report), PageStyle::Reports.strong, this);
     report->setObjectName(QStringLiteral("Panel27"));
     report->setPictureObjectName(QStringLiteral("Image33"));
     report->setFrameHint(QStringLiteral("Relatório de Clientes"));
@@ -120,13 +111,8 @@ PartyPage::PartyPage(MainDatasets &data, QWidget *parent) : QWidget(parent), m_d
     report->setFixedSize(61, 61);
     connect(report, &PictureButton::frameClicked, this, &PartyPage::reportRequested);
     connect(report, &PictureButton::pictureClicked, this, &PartyPage::reportRequested);
-    bottom->addWidget(report, 0, Qt::AlignLeft | Qt::AlignBottom);
-    bottom->addStretch(1);
-
-    m_navigator = new DBNavigator(pes, DBNavigator::All, this);
-    m_navigator->setObjectName(QStringLiteral("DBNavigator_PES085"));
-    bottom->addWidget(m_navigator, 0, Qt::AlignRight | Qt::AlignBottom);
-    page->addLayout(bottom);
+    frame.addToBottom(report);
+    m_navigator = frame.addNavigator(pes, QStringLiteral("DBNavigator_PES085"));
 
     m_reportLines = new QListWidget(this);
     m_reportLines->setObjectName(QStringLiteral("ListBox_RelCliFor"));

@@ -7,7 +7,8 @@
 #include "widgets/BackFrame.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DatasetModel.h"
-#include "widgets/PageHeader.h"
+#include "widgets/PageFrame.h"
+#include "widgets/PageStyle.h"
 #include "widgets/PictureButton.h"
 
 #include <QComboBox>
@@ -22,8 +23,6 @@
 #include <iterator>
 
 namespace {
-
-const QColor SearchFrame(0x20, 0x4a, 0x87);
 
 // The grid's columns, in order: the second one is the key a double click carries back.
 const char *const gridFields[] = {"TIPEMP", "CNPCPF", "NOMEMP", "CEPLOC", "ENDEMP",
@@ -44,10 +43,8 @@ constexpr int KeyColumn = 1;
 PartySearchPage::PartySearchPage(MainDatasets &data, QWidget *parent)
     : QWidget(parent), m_data(data)
 {
-    auto *page = new QVBoxLayout(this);
-    page->setContentsMargins(8, 4, 8, 6);
-    page->setSpacing(8);
-    page->addWidget(new PageHeader(QStringLiteral("Pesquisa de Clientes e Fornecedores"), this));
+    PageFrame frame(this, QStringLiteral("Pesquisa de Clientes e Fornecedores"));
+    QVBoxLayout *page = frame.body();
 
     auto *step1 = new QGroupBox(QStringLiteral("Passo 1 - Definir campo de Pesquisa"), this);
     step1->setObjectName(QStringLiteral("GroupBox_Passo1"));
@@ -74,7 +71,8 @@ PartySearchPage::PartySearchPage(MainDatasets &data, QWidget *parent)
     auto *textLabel = new QLabel(QStringLiteral("Pesquisar"), step1);
     textLabel->setBuddy(m_text);
 
-    auto *run = new PictureButton(QString::fromLatin1(Icons::RunSearch), SearchFrame, step1);
+    auto *run = new PictureButton(QString::fromLatin1(Icons::RunSearch),
+                                  PageStyle::Registers.strong, step1);
     run->setObjectName(QStringLiteral("Panel19"));
     run->setPictureObjectName(QStringLiteral("Image25"));
     run->setFrameHint(QStringLiteral("Click para executar a pesquisa"));
@@ -115,14 +113,10 @@ PartySearchPage::PartySearchPage(MainDatasets &data, QWidget *parent)
     g2->addWidget(m_grid);
     page->addWidget(step2, 1);
 
-    auto *bottom = new QHBoxLayout;
-    auto *back =
-        new BackFrame(QStringLiteral("Image13"), QStringLiteral("Volta para tela anterior"), this);
-    back->setObjectName(QStringLiteral("GroupBox_Voltar13"));
+    BackFrame *back =
+        frame.addBack(QStringLiteral("Image13"), QStringLiteral("Volta para tela anterior"),
+                      QStringLiteral("GroupBox_Voltar13"));
     connect(back, &BackFrame::clicked, this, &PartySearchPage::backRequested);
-    bottom->addWidget(back, 0, Qt::AlignLeft | Qt::AlignBottom);
-    bottom->addStretch(1);
-    page->addLayout(bottom);
 }
 
 void PartySearchPage::search()

@@ -10,7 +10,8 @@
 #include "widgets/DBComboBox.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBNavigator.h"
-#include "widgets/PageHeader.h"
+#include "widgets/PageFrame.h"
+#include "widgets/PageStyle.h"
 #include "widgets/PictureButton.h"
 
 #include <QGridLayout>
@@ -25,8 +26,6 @@
 namespace {
 
 // The stage colours of the process-flow page: titles green, reports purple.
-const QColor TitlesFrame(0x4e, 0x9a, 0x06);
-const QColor ReportFrame(0x5c, 0x35, 0x66);
 
 // Four columns of captions over their entries: the page holds some twenty entries and
 // this keeps every caption whole at the window's fixed size.
@@ -107,16 +106,36 @@ TitlePage::TitlePage(MainDatasets &data, TitleKind kind, QWidget *parent)
     setObjectName(receivable ? QStringLiteral("TitlePage_CRE200")
                              : QStringLiteral("TitlePage_CAP100"));
 
-    auto *page = new QVBoxLayout(this);
-    page->setContentsMargins(8, 4, 8, 6);
-    page->setSpacing(5);
-    page->addWidget(new PageHeader(TitleKinds::pageTitle(kind), this));
-
-    // The four steps in a column, the duplicate button at the top right beside them.
+    PageFrame frame(this, TitleKinds::pageTitle(kind));
+    frame.body()->setSpacing(5);
+    // The four steps in a column, the duplicate and report buttons at the top right.
     auto *body = new QHBoxLayout;
     body->setSpacing(8);
     auto *steps = new QVBoxLayout;
     steps->setSpacing(6);
+    steps->addWidget(buildGeneralStep());
+    steps->addWidget(buildClassificationStep());
+    steps->addWidget(buildOriginStep());
+    steps->addWidget(buildSettlementStep());
+    steps->addStretch(1);
+    body->addLayout(steps, 1);
+    body->addLayout(buildSideButtons());
+    frame.body()->addLayout(body, 1);
+    buildBottomBar(frame);
+
+    // The report's line buffer: never shown.
+    m_reportLines = new QListWidget(this);
+    m_reportLines->setObjectName(receivable ? QStringLiteral("ListBox_ContasReceber")
+                                            : QStringLiteral("ListBox_ContasPagar"));
+    m_reportLines->hide();
+
+    setKeyboardOrder();
+    connectRules();
+}
+
+QGroupBox *TitlePage::buildGeneralStep()
+{
+    const bool receivable = m_kind == TitleKind::Receivable;
     auto *step1 = stepBox(QStringLiteral("Passo 1 - Dados Gerais do Título"),
                           QStringLiteral("GroupBox_Passo1"), this);
     m_number = addEdit(QStringLiteral("NUMTIT"), 0, step1);
@@ -167,11 +186,16 @@ TitlePage::TitlePage(MainDatasets &data, TitleKind kind, QWidget *parent)
 
     m_notes = addEdit(QStringLiteral("OBSTIT"), 200, step1);
     place(step1, 3, 0, FormColumns, QStringLiteral("Observações"), m_notes);
-    steps->addWidget(step1);
+    return step1;
+}
 
+QVBoxLayout *TitlePage::buildSideButtons()
+{
+    const bool receivable = m_kind == TitleKind::Receivable;
     auto *side = new QVBoxLayout;
     side->setSpacing(8);
-    auto *duplicate = new PictureButton(QString::fromLatin1(Icons::Duplicate), TitlesFrame, this);
+    auto *duplicate =
+        new PictureButton(QString::fromLatin1(Icons::Duplicate), PageStyle::Titles.strong, this);
     duplicate->setObjectName(receivable ? QStringLiteral("Panel21") : QStringLiteral("Panel22"));
     duplicate->setPictureObjectName(receivable ? QStringLiteral("Image27")
                                                : QStringLiteral("Image19"));
@@ -188,7 +212,8 @@ TitlePage::TitlePage(MainDatasets &data, TitleKind kind, QWidget *parent)
         connect(duplicate, &PictureButton::frameClicked, this, &TitlePage::generatorRequested);
     side->addWidget(duplicate, 0, Qt::AlignTop | Qt::AlignHCenter);
 
-    auto *report = new PictureButton(QString::fromLatin1(Icons::Report), ReportFrame, this);
+    auto *report =
+        new PictureButton(QString::fromLatin1(Icons::Report), PageStyle::Reports.strong, this);
     report->setObjectName(receivable ? QStringLiteral("Panel20") : QStringLiteral("Panel24"));
     report->setPictureObjectName(receivable ? QStringLiteral("Image26")
                                             : QStringLiteral("Image30"));
@@ -202,13 +227,18 @@ TitlePage::TitlePage(MainDatasets &data, TitleKind kind, QWidget *parent)
     connect(report, &PictureButton::pictureClicked, this, &TitlePage::reportRequested);
     side->addWidget(report, 0, Qt::AlignTop | Qt::AlignHCenter);
     side->addStretch(1);
+    return side;
+}
 
+QGroupBox *TitlePage::buildClassificationStep()
+{
+    const bool receivable = m_kind == TitleKind::Receivable;
     auto *step2 = stepBox(QStringLiteral("Passo 2 - Classificação do Título"),
                           QStringLiteral("GroupBox_Passo2"), this);
     m_type = addCombo(QStringLiteral("TIPTIT"), Schema::titleTypes(), step2,
                       receivable ? QStringLiteral("DBComboBox_TIPTIT_Cre200")
                                  : QStringLiteral("DBComboBox4"));
-    m_situation = addCombo(QStringLiteral("SITTIT"), TitleKinds::situations(kind), step2,
+    m_situation = addCombo(QStringLiteral("SITTIT"), TitleKinds::situations(m_kind), step2,
                            receivable ? QStringLiteral("DBComboBox_SITTIT_Cre200")
                                       : QStringLiteral("DBComboBox5"));
     place(step2, 0, 0, 1, QStringLiteral("Tipo"), m_type);
@@ -218,8 +248,11 @@ TitlePage::TitlePage(MainDatasets &data, TitleKind kind, QWidget *parent)
                                   QStringLiteral("DBComboBox6"));
         place(step2, 0, 2, 2, QStringLiteral("Classificação do Gasto"), m_expenseClass);
     }
-    steps->addWidget(step2);
+    return step2;
+}
 
+QGroupBox *TitlePage::buildOriginStep()
+{
     auto *step3 = stepBox(QStringLiteral("Passo 3 -Origem do Título"),
                           QStringLiteral("GroupBox_Passo3"), this);
     m_invoiceDate = addEdit(QStringLiteral("DATMOV"), 10, step3);
@@ -228,44 +261,37 @@ TitlePage::TitlePage(MainDatasets &data, TitleKind kind, QWidget *parent)
     place(step3, 0, 0, 1, QStringLiteral("Data da NF Origem"), m_invoiceDate);
     place(step3, 0, 1, 1, QStringLiteral("NF de Origem"), m_invoiceNumber);
     place(step3, 0, 2, 2, QStringLiteral("Parcera Correspondente da NF Origem"), m_instalment);
-    steps->addWidget(step3);
+    return step3;
+}
 
+QGroupBox *TitlePage::buildSettlementStep()
+{
     auto *step4 = stepBox(QStringLiteral("Passo 4 -Baixa do Título"),
                           QStringLiteral("GroupBox_Passo4"), this);
     m_settlementDate = addEdit(QStringLiteral("DATBAI"), 10, step4);
-    m_settled = addEdit(TitleKinds::settledColumn(kind), 12, step4);
+    m_settled = addEdit(TitleKinds::settledColumn(m_kind), 12, step4);
     m_account = addEdit(QStringLiteral("NUMCON"), 0, step4);
     m_document = addEdit(QStringLiteral("DOCLAN"), 20, step4);
     place(step4, 0, 0, 1, QStringLiteral("Data da Baixa"), m_settlementDate);
     place(step4, 0, 1, 1, QStringLiteral("Valor Baixado"), m_settled);
     place(step4, 0, 2, 1, QStringLiteral("Conta"), m_account);
     place(step4, 0, 3, 1, QStringLiteral("Documento"), m_document);
-    steps->addWidget(step4);
-    steps->addStretch(1);
-    body->addLayout(steps, 1);
-    body->addLayout(side);
-    page->addLayout(body, 1);
+    return step4;
+}
 
-    auto *bottom = new QHBoxLayout;
-    auto *back = new BackFrame(receivable ? QStringLiteral("Image_Voltar4")
-                                          : QStringLiteral("Image_Voltar5"),
-                               QStringLiteral("Volta ao Fluxo do Processo"), this);
-    back->setObjectName(receivable ? QStringLiteral("GroupBox_Voltar4")
-                                   : QStringLiteral("GroupBox_Voltar5"));
+void TitlePage::buildBottomBar(PageFrame &frame)
+{
+    const bool receivable = m_kind == TitleKind::Receivable;
+    BackFrame *back = frame.addBack(
+        receivable ? QStringLiteral("Image_Voltar4") : QStringLiteral("Image_Voltar5"),
+        QStringLiteral("Volta ao Fluxo do Processo"),
+        receivable ? QStringLiteral("GroupBox_Voltar4") : QStringLiteral("GroupBox_Voltar5"));
     connect(back, &BackFrame::clicked, this, &TitlePage::backRequested);
-    bottom->addWidget(back, 0, Qt::AlignLeft | Qt::AlignBottom);
-    bottom->addStretch(1);
-    m_navigator = new DBNavigator(m_titles, DBNavigator::All, this);
-    m_navigator->setObjectName(QStringLiteral("DBNavigator_") + suffix());
-    bottom->addWidget(m_navigator, 0, Qt::AlignRight | Qt::AlignBottom);
-    page->addLayout(bottom);
+    m_navigator = frame.addNavigator(m_titles, QStringLiteral("DBNavigator_") + suffix());
+}
 
-    // The report's line buffer: never shown.
-    m_reportLines = new QListWidget(this);
-    m_reportLines->setObjectName(receivable ? QStringLiteral("ListBox_ContasReceber")
-                                            : QStringLiteral("ListBox_ContasPagar"));
-    m_reportLines->hide();
-
+void TitlePage::setKeyboardOrder()
+{
     // The keyboard order of the entries, whatever the layout's order.
     QList<QWidget *> order = {
         m_number,   m_cnpcpf, m_issueDate, m_value, m_dueDate, m_extendedDueDate, m_interestPerDay,
@@ -276,7 +302,10 @@ TitlePage::TitlePage(MainDatasets &data, TitleKind kind, QWidget *parent)
           << m_account << m_document;
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
+}
 
+void TitlePage::connectRules()
+{
     onEntry(m_type, &TitlePage::enterType);
     onEntry(m_situation, &TitlePage::enterSituation);
     if (m_expenseClass)

@@ -3,11 +3,16 @@
 #include "titles/TitleDuplication.h"
 #include "titles/TitleKind.h"
 
+#include "widgets/PageStyle.h"
+
 #include <QWidget>
 
 class MainDatasets;
 class DBComboBox;
 class DBEdit;
+class PageFrame;
+class QGroupBox;
+class QVBoxLayout;
 class DBNavigator;
 class QLineEdit;
 class QListWidget;
@@ -31,7 +36,7 @@ public:
     // What the entries show now, saved or not.
     TitleEditorTexts editorTexts() const;
 
-    QSize sizeHint() const override { return QSize(801, 582); }
+    QSize sizeHint() const override { return PageStyle::windowSize; }
 
 public slots:
     // The picture of the duplicate button: a copy of the title shown (receivables
@@ -51,6 +56,16 @@ signals:
     void backRequested();
 
 private:
+    // The page is built step by step, in the order the user fills it.
+    QGroupBox *buildGeneralStep();
+    QGroupBox *buildClassificationStep();
+    QGroupBox *buildOriginStep();
+    QGroupBox *buildSettlementStep();
+    QVBoxLayout *buildSideButtons();
+    void buildBottomBar(PageFrame &frame);
+    void setKeyboardOrder();
+    void connectRules();
+
     DBEdit *addEdit(const QString &column, int limit, QWidget *parent,
                     const QString &objectName = QString());
     DBComboBox *addCombo(const QString &column, const QStringList &items, QWidget *parent,

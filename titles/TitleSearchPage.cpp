@@ -6,7 +6,8 @@
 #include "titles/TitleSearch.h"
 #include "widgets/BackFrame.h"
 #include "widgets/DBGrid.h"
-#include "widgets/PageHeader.h"
+#include "widgets/PageFrame.h"
+#include "widgets/PageStyle.h"
 #include "widgets/PictureButton.h"
 
 #include <QComboBox>
@@ -19,7 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor TitlesFrame(0x4e, 0x9a, 0x06);
 }
 
 TitleSearchPage::TitleSearchPage(MainDatasets &data, TitleKind kind, QWidget *parent)
@@ -29,12 +29,10 @@ TitleSearchPage::TitleSearchPage(MainDatasets &data, TitleKind kind, QWidget *pa
     setObjectName(receivable ? QStringLiteral("TitleSearchPage_CRE200")
                              : QStringLiteral("TitleSearchPage_CAP100"));
 
-    auto *page = new QVBoxLayout(this);
-    page->setContentsMargins(8, 4, 8, 6);
+    PageFrame frame(this, receivable ? QStringLiteral("Pesquisa de Contas a Receber")
+                                     : QStringLiteral("Pesquisa de Contas a Pagar"));
+    QVBoxLayout *page = frame.body();
     page->setSpacing(6);
-    page->addWidget(new PageHeader(receivable ? QStringLiteral("Pesquisa de Contas a Receber")
-                                              : QStringLiteral("Pesquisa de Contas a Pagar"),
-                                   this));
 
     auto *step1 = new QGroupBox(QStringLiteral("Passo 1 - Definir campo de Pesquisa"), this);
     step1->setObjectName(QStringLiteral("GroupBox_Pesquisa1"));
@@ -73,7 +71,8 @@ TitleSearchPage::TitleSearchPage(MainDatasets &data, TitleKind kind, QWidget *pa
     form->setColumnStretch(1, 2);
     form->setColumnStretch(2, 3);
 
-    auto *run = new PictureButton(QString::fromLatin1(Icons::RunSearch), TitlesFrame, step1);
+    auto *run =
+        new PictureButton(QString::fromLatin1(Icons::RunSearch), PageStyle::Titles.strong, step1);
     run->setObjectName(receivable ? QStringLiteral("Panel23") : QStringLiteral("Panel26"));
     run->setPictureObjectName(receivable ? QStringLiteral("Image_Pesquisa_CRE")
                                          : QStringLiteral("Image_Pesquisa_CPA"));
@@ -102,15 +101,11 @@ TitleSearchPage::TitleSearchPage(MainDatasets &data, TitleKind kind, QWidget *pa
     gridBox->addWidget(m_grid);
     page->addWidget(step2, 1);
 
-    auto *bottom = new QHBoxLayout;
-    auto *back = new BackFrame(receivable ? QStringLiteral("Image17") : QStringLiteral("Image14"),
-                               QStringLiteral("Volta ao Fluxo do Processo"), this);
-    back->setObjectName(receivable ? QStringLiteral("GroupBox_Voltar9")
-                                   : QStringLiteral("GroupBox_Voltar10"));
+    BackFrame *back = frame.addBack(
+        receivable ? QStringLiteral("Image17") : QStringLiteral("Image14"),
+        QStringLiteral("Volta ao Fluxo do Processo"),
+        receivable ? QStringLiteral("GroupBox_Voltar9") : QStringLiteral("GroupBox_Voltar10"));
     connect(back, &BackFrame::clicked, this, &TitleSearchPage::backRequested);
-    bottom->addWidget(back, 0, Qt::AlignLeft | Qt::AlignBottom);
-    bottom->addStretch(1);
-    page->addLayout(bottom);
 
     setTabOrder(m_text1, m_text2);
     setTabOrder(m_text2, m_choice);

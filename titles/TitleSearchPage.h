@@ -2,6 +2,8 @@
 
 #include "titles/TitleKind.h"
 
+#include "widgets/PageStyle.h"
+
 #include <QWidget>
 
 class MainDatasets;
@@ -29,7 +31,7 @@ public:
     // grid has no rows.
     QString selectedTitleNumber() const;
 
-    QSize sizeHint() const override { return QSize(801, 582); }
+    QSize sizeHint() const override { return PageStyle::windowSize; }
 
 public slots:
     // The search button (frame and picture): receivables Panel23, payables Panel26.

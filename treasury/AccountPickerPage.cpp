@@ -2,7 +2,7 @@
 
 #include "db/MainDatasets.h"
 #include "widgets/DBGrid.h"
-#include "widgets/PageHeader.h"
+#include "widgets/PageFrame.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -13,10 +13,10 @@ AccountPickerPage::AccountPickerPage(MainDatasets &data, QWidget *parent)
     : QWidget(parent), m_accounts(data.ADOTable_TES300)
 {
     setObjectName(QStringLiteral("AccountPickerPage_TES300"));
-    auto *page = new QVBoxLayout(this);
-    page->setContentsMargins(8, 4, 8, 6);
+    // No way back but a double click on an account: the bottom bar stays empty.
+    PageFrame frame(this, QStringLiteral("Pesquisa de Contas"));
+    QVBoxLayout *page = frame.body();
     page->setSpacing(6);
-    page->addWidget(new PageHeader(QStringLiteral("Pesquisa de Contas"), this));
 
     auto *step1 = new QGroupBox(QStringLiteral("Passo 1 - Selecione a Conta (Duplo Clik)"), this);
     step1->setObjectName(QStringLiteral("GroupBox_Passo1"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/PageStyle.h"
+
 #include <QWidget>
 
 class MainDatasets;
@@ -17,7 +19,7 @@ public:
     // The number of the grid's current account; empty when there is none.
     QString selectedAccount() const;
 
-    QSize sizeHint() const override { return QSize(801, 582); }
+    QSize sizeHint() const override { return PageStyle::windowSize; }
 
 signals:
     void accountPicked();

@@ -6,7 +6,7 @@
 #include "treasury/MovementSearch.h"
 #include "widgets/BackFrame.h"
 #include "widgets/DBGrid.h"
-#include "widgets/PageHeader.h"
+#include "widgets/PageFrame.h"
 #include "widgets/PictureButton.h"
 
 #include <QComboBox>
@@ -26,10 +26,9 @@ MovementSearchPage::MovementSearchPage(MainDatasets &data, QWidget *parent)
     : QWidget(parent), m_query(data.ADOQuery_TES310_Pes)
 {
     setObjectName(QStringLiteral("MovementSearchPage_TES310"));
-    auto *page = new QVBoxLayout(this);
-    page->setContentsMargins(8, 4, 8, 6);
+    PageFrame frame(this, QStringLiteral("Pesquisa de Movimentos da Tesouraria"));
+    QVBoxLayout *page = frame.body();
     page->setSpacing(6);
-    page->addWidget(new PageHeader(QStringLiteral("Pesquisa de Movimentos da Tesouraria"), this));
 
     auto *step1 = new QGroupBox(QStringLiteral("Passo 1 - Definir campo de Pesquisa"), this);
     step1->setObjectName(QStringLiteral("GroupBox_Pesquisa1"));
@@ -93,14 +92,10 @@ MovementSearchPage::MovementSearchPage(MainDatasets &data, QWidget *parent)
     gridBox->addWidget(m_grid);
     page->addWidget(step2, 1);
 
-    auto *bottom = new QHBoxLayout;
-    auto *back = new BackFrame(QStringLiteral("Image18"),
-                               QStringLiteral("Volta ao Fluxo do Processo"), this);
-    back->setObjectName(QStringLiteral("GroupBox_Voltar11"));
+    BackFrame *back =
+        frame.addBack(QStringLiteral("Image18"), QStringLiteral("Volta ao Fluxo do Processo"),
+                      QStringLiteral("GroupBox_Voltar11"));
     connect(back, &BackFrame::clicked, this, &MovementSearchPage::backRequested);
-    bottom->addWidget(back, 0, Qt::AlignLeft | Qt::AlignBottom);
-    bottom->addStretch(1);
-    page->addLayout(bottom);
 
     setTabOrder(m_text1, m_text2);
     setTabOrder(m_text2, m_choice);

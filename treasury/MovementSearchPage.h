@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/PageStyle.h"
+
 #include <QWidget>
 
 class MainDatasets;
@@ -22,7 +24,7 @@ public:
     // chooser text that is none of the items): callers run it in their guard.
     void search();
 
-    QSize sizeHint() const override { return QSize(801, 582); }
+    QSize sizeHint() const override { return PageStyle::windowSize; }
 
 public slots:
     void PesquisarClick();

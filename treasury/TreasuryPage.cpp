@@ -13,7 +13,7 @@
 #include "widgets/DBComboBox.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBNavigator.h"
-#include "widgets/PageHeader.h"
+#include "widgets/PageFrame.h"
 #include "widgets/PictureButton.h"
 
 #include <QCalendarWidget>
@@ -76,11 +76,9 @@ TreasuryPage::TreasuryPage(MainDatasets &data, TForm_TESTC *transferDialog, QWid
       m_movements(data.ADOTable_TES310)
 {
     setObjectName(QStringLiteral("TreasuryPage_TES310"));
-    auto *page = new QVBoxLayout(this);
-    page->setContentsMargins(8, 4, 8, 6);
+    PageFrame frame(this, QStringLiteral("Movimento de Tesouraria (Caixa e Bancos)"));
+    QVBoxLayout *page = frame.body();
     page->setSpacing(5);
-    page->addWidget(
-        new PageHeader(QStringLiteral("Movimento de Tesouraria (Caixa e Bancos)"), this));
 
     auto *body = new QHBoxLayout;
     body->setSpacing(8);
@@ -186,17 +184,11 @@ TreasuryPage::TreasuryPage(MainDatasets &data, TForm_TESTC *transferDialog, QWid
     body->addLayout(side);
     page->addLayout(body, 1);
 
-    auto *bottom = new QHBoxLayout;
-    auto *back = new BackFrame(QStringLiteral("Image_Voltar6"),
-                               QStringLiteral("Volta ao Fluxo do Processo"), this);
-    back->setObjectName(QStringLiteral("GroupBox_Voltar6"));
+    BackFrame *back =
+        frame.addBack(QStringLiteral("Image_Voltar6"), QStringLiteral("Volta ao Fluxo do Processo"),
+                      QStringLiteral("GroupBox_Voltar6"));
     connect(back, &BackFrame::clicked, this, &TreasuryPage::backRequested);
-    bottom->addWidget(back, 0, Qt::AlignLeft | Qt::AlignBottom);
-    bottom->addStretch(1);
-    m_navigator = new DBNavigator(m_movements, DBNavigator::All, this);
-    m_navigator->setObjectName(QStringLiteral("DBNavigator_TES310"));
-    bottom->addWidget(m_navigator, 0, Qt::AlignRight | Qt::AlignBottom);
-    page->addLayout(bottom);
+    m_navigator = frame.addNavigator(m_movements, QStringLiteral("DBNavigator_TES310"));
 
     // The account statement's line buffer: never shown.
     m_reportLines = new QListWidget(this);

@@ -2,6 +2,8 @@
 
 #include "titles/TitleKind.h"
 
+#include "widgets/PageStyle.h"
+
 #include <QWidget>
 
 class MainDatasets;
@@ -35,7 +37,7 @@ public:
     // how to start one.
     void takeAccount(const QString &account);
 
-    QSize sizeHint() const override { return QSize(801, 582); }
+    QSize sizeHint() const override { return PageStyle::windowSize; }
 
 public slots:
     // Leaving the type selector: what the type shown does (see MovementTypes).

@@ -1,6 +1,7 @@
 #include "app/dialogs/TForm_Senha.h"
 
 #include "resources/Resources.h"
+#include "widgets/PageStyle.h"
 #include "widgets/PictureButton.h"
 
 #include <QApplication>
@@ -75,7 +76,7 @@ TForm_Senha::TForm_Senha(QWidget *parent)
     m_confirm->setObjectName(QStringLiteral("Panel2"));
     m_confirm->setPictureObjectName(QStringLiteral("Image_Confirmar"));
     m_confirm->setPicture(QString::fromLatin1(Icons::Confirm));
-    m_confirm->setFrameColor(QColor(0x4e, 0x9a, 0x06));
+    m_confirm->setFrameColor(PageStyle::Titles.strong);
     m_confirm->setCaption(QStringLiteral("Confirmar"));
     m_confirm->setFrameHint(QStringLiteral("Confirmar"));
     m_confirm->setPictureHint(QStringLiteral("Confirmar"));
