@@ -16,6 +16,7 @@
 #include "reports/FinancialResultReport.h"
 #include "reports/PartiesReport.h"
 #include "reports/TitlesReport.h"
+#include "titles/TitleDatasets.h"
 #include "titles/TitlePage.h"
 #include "titles/TitleSearchPage.h"
 #include "treasury/AccountPickerPage.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "db/MainDatasets.h"
 #include "db/Schema.h"
 
 #include <QString>
@@ -8,7 +7,8 @@
 
 // The two title registers are built alike; what differs between receivables and
 // payables is gathered here so that the pages, the search and the duplication ask
-// one place.
+// one place. The datasets of each kind are in TitleDatasets.h, so that this header
+// stays free of the query stack.
 enum class TitleKind { Receivable, Payable };
 
 namespace TitleKinds {
@@ -34,16 +34,6 @@ inline QString pageTitle(TitleKind kind)
 {
     return kind == TitleKind::Receivable ? QStringLiteral("Contas a Receber")
                                          : QStringLiteral("Contas a Pagar");
-}
-
-inline TableDataset *titleTable(const MainDatasets &data, TitleKind kind)
-{
-    return kind == TitleKind::Receivable ? data.ADOTable_CRE200 : data.ADOTable_CAP100;
-}
-
-inline QueryDataset *searchQuery(const MainDatasets &data, TitleKind kind)
-{
-    return kind == TitleKind::Receivable ? data.ADOQuery_CRE200 : data.ADOQuery_CAP100;
 }
 
 } // namespace TitleKinds

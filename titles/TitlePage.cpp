@@ -1,4 +1,5 @@
 #include "titles/TitlePage.h"
+#include "titles/TitleDatasets.h"
 
 #include "db/MainDatasets.h"
 #include "db/Schema.h"

@@ -1,4 +1,5 @@
 #include "titles/TitleSearchPage.h"
+#include "titles/TitleDatasets.h"
 
 #include "db/MainDatasets.h"
 #include "prompts/Guard.h"

@@ -4,6 +4,7 @@
 #include "db/MainDatasets.h"
 #include "db/UserError.h"
 #include "prompts/Dialogs.h"
+#include "titles/TitleDatasets.h"
 #include "treasury/MovementTypes.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "TreasuryTestSupport.h"
 
+#include "titles/TitleDatasets.h"
 #include "treasury/MovementTypes.h"
 #include "treasury/TForm_TESTC.h"
 #include "widgets/DBComboBox.h"
