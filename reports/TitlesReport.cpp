@@ -67,6 +67,23 @@ QStringList dayCount(const QDate &from, const QDate &due)
     return days < 0 ? red(text) : QStringList{text};
 }
 
+// Makes the first row current when it goes, after the controls are back.
+class BackToFirst
+{
+public:
+    explicit BackToFirst(Dataset &dataset) : m_dataset(dataset) {}
+    ~BackToFirst()
+    {
+        if (m_dataset.isActive())
+            m_dataset.first();
+    }
+    BackToFirst(const BackToFirst &) = delete;
+    BackToFirst &operator=(const BackToFirst &) = delete;
+
+private:
+    Dataset &m_dataset;
+};
+
 } // namespace
 
 namespace TitlesReport {
@@ -137,6 +154,11 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, TitleKind
                                 : QStringLiteral(" Order By DATVEN"));
 
     QueryDataset *q = receivable ? data.ADOQuery_CRE200 : data.ADOQuery_CAP100;
+    // The rows are read once, forward, straight from the engine; when the walk ends
+    // (or stops on a bad date) the search grid gets the same rows from the start,
+    // as after a plain open.
+    const BackToFirst rewind(*q);
+    ControlsDisabled quiet(*q);
     q->close();
     q->setSql(sql);
     for (int i = 0; i < params.size(); ++i)
@@ -221,24 +243,23 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, TitleKind
     const int clagas = receivable ? -1 : q->requireField(QStringLiteral("CLAGAS"));
 
     Money totalValue, totalInterest, totalFine, totalPaid;
-    auto money = [&](int row, int column) {
-        return Money::parseOrZero(q->cellText(row, column)).value_or(Money());
+    auto money = [&](int column) {
+        return Money::parseOrZero(q->fieldText(column)).value_or(Money());
     };
-    const int rows = q->recordCount();
-    for (int r = 0; r < rows; ++r) {
-        const QString number = q->cellText(r, numtit);
-        const QString situationText = q->cellText(r, sittit);
+    for (q->first(); !q->eof(); q->next()) {
+        const QString number = q->fieldText(numtit);
+        const QString situationText = q->fieldText(sittit);
         const bool isSettled = situationText == settled;
-        const QString dueText = q->cellText(r, datven);
+        const QString dueText = q->fieldText(datven);
         const auto due = Values::parseDate(dueText);
         if (!due)
             throw UserError(QStringLiteral("Título %1: a Data do Vencimento \"%2\" não é uma data "
                                            "válida (DD/MM/AAAA).")
                                 .arg(number, dueText));
         QDate from = today;
-        QStringList name{escape(q->cellText(r, nomemp))};
+        QStringList name{escape(q->fieldText(nomemp))};
         if (isSettled) {
-            const QString settledText = q->cellText(r, datbai);
+            const QString settledText = q->fieldText(datbai);
             const auto settledOn = Values::parseDate(settledText);
             if (!settledOn)
                 throw UserError(
@@ -254,18 +275,18 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, TitleKind
                  << QStringLiteral("   &nbsp;&nbsp;&nbsp;<b>Data da Baixa:</b>")
                  << escape(settledText) << QStringLiteral("<br>")
                  << QStringLiteral("   &nbsp;&nbsp;&nbsp;<b>Conta:</b>")
-                 << escape(q->cellText(r, numcon)) << QStringLiteral("   &nbsp;<b>Documento:</b>")
-                 << escape(q->cellText(r, doclan));
+                 << escape(q->fieldText(numcon)) << QStringLiteral("   &nbsp;<b>Documento:</b>")
+                 << escape(q->fieldText(doclan));
         }
-        const Money value = money(r, vlrtit);
-        const Money interest = money(r, vlrjur);
-        const Money fine = money(r, vlrmul);
-        const Money paidValue = money(r, paid);
+        const Money value = money(vlrtit);
+        const Money interest = money(vlrjur);
+        const Money fine = money(vlrmul);
+        const Money paidValue = money(paid);
         totalValue += value;
         totalInterest += interest;
         totalFine += fine;
         totalPaid += paidValue;
-        const QString typeText = q->cellText(r, tiptit);
+        const QString typeText = q->fieldText(tiptit);
 
         out << QStringLiteral(" <!-- Linha de Registro -->") << QStringLiteral(" <tr> ");
         appendCell(out, titleCell, QStringLiteral("   <!-- Titulo -->"), {escape(number)});
@@ -281,7 +302,7 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, TitleKind
                                                      : red(escape(typeText)));
         appendCell(out, textCell, QStringLiteral("   <!-- Situação -->"), {escape(situationText)});
         if (!receivable) {
-            const QString code = classCode(q->cellText(r, clagas));
+            const QString code = classCode(q->fieldText(clagas));
             appendCell(out, classCell, QStringLiteral("   <!-- Gasto -->"),
                        code.isEmpty() ? QStringList() : QStringList{code});
         }
