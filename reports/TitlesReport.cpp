@@ -41,9 +41,16 @@ constexpr std::array<ClassCode, 9> classCodes{{
 
 QString classCode(const QString &clagas)
 {
-    for (const ClassCode &c : classCodes)
-        if (clagas == QString::fromUtf8(c.clagas))
-            return QString::fromUtf8(c.code);
+    static const auto names = [] {
+        std::array<std::pair<QString, QString>, classCodes.size()> out;
+        for (std::size_t i = 0; i < classCodes.size(); ++i)
+            out[i] = {QString::fromUtf8(classCodes[i].clagas),
+                      QString::fromUtf8(classCodes[i].code)};
+        return out;
+    }();
+    for (const auto &[name, code] : names)
+        if (clagas == name)
+            return code;
     return QString();
 }
 
@@ -54,17 +61,18 @@ void appendCell(QStringList &out, const QString &opening, const QString &comment
     out << opening << space << comment << content << QStringLiteral("   </td>");
 }
 
-QStringList red(const QString &text)
+// The same with one line of content, or with it in red; no list is built per cell.
+void appendCell(QStringList &out, const QString &opening, const QString &comment,
+                const QString &content)
 {
-    return {redOpen, text, redClose};
+    out << opening << space << comment << content << QStringLiteral("   </td>");
 }
 
-// The days from `from` to the due date, for the "Dias Atraso" column.
-QStringList dayCount(const QDate &from, const QDate &due)
+void appendRedCell(QStringList &out, const QString &opening, const QString &comment,
+                   const QString &content)
 {
-    const qint64 days = from.daysTo(due);
-    const QString text = QString::number(days);
-    return days < 0 ? red(text) : QStringList{text};
+    out << opening << space << comment << redOpen << content << redClose
+        << QStringLiteral("   </td>");
 }
 
 // Makes the first row current when it goes, after the controls are back.
@@ -289,18 +297,24 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, TitleKind
         const QString typeText = q->fieldText(tiptit);
 
         out << QStringLiteral(" <!-- Linha de Registro -->") << QStringLiteral(" <tr> ");
-        appendCell(out, titleCell, QStringLiteral("   <!-- Titulo -->"), {escape(number)});
+        appendCell(out, titleCell, QStringLiteral("   <!-- Titulo -->"), escape(number));
         appendCell(out, nameCell, nameComment, name);
-        appendCell(out, dueCell, QStringLiteral("   <!-- Vencimento -->"), {escape(dueText)});
-        appendCell(out, daysCell, QStringLiteral("   <!-- Atraso -->"), dayCount(from, *due));
-        appendCell(out, amountCell, QStringLiteral("   <!-- Valor -->"), {amount(value)});
-        appendCell(out, amountCell, QStringLiteral("   <!-- Juros -->"), red(amount(interest)));
-        appendCell(out, amountCell, QStringLiteral("   <!-- Multa -->"), red(amount(fine)));
-        appendCell(out, amountCell, paidComment, {amount(paidValue)});
-        appendCell(out, textCell, QStringLiteral("   <!-- Tipo -->"),
-                   typeText == QLatin1String("Real") ? QStringList{escape(typeText)}
-                                                     : red(escape(typeText)));
-        appendCell(out, textCell, QStringLiteral("   <!-- Situação -->"), {escape(situationText)});
+        appendCell(out, dueCell, QStringLiteral("   <!-- Vencimento -->"), escape(dueText));
+        const qint64 days = from.daysTo(*due);
+        if (days < 0)
+            appendRedCell(out, daysCell, QStringLiteral("   <!-- Atraso -->"),
+                          QString::number(days));
+        else
+            appendCell(out, daysCell, QStringLiteral("   <!-- Atraso -->"), QString::number(days));
+        appendCell(out, amountCell, QStringLiteral("   <!-- Valor -->"), amount(value));
+        appendRedCell(out, amountCell, QStringLiteral("   <!-- Juros -->"), amount(interest));
+        appendRedCell(out, amountCell, QStringLiteral("   <!-- Multa -->"), amount(fine));
+        appendCell(out, amountCell, paidComment, amount(paidValue));
+        if (typeText == QLatin1String("Real"))
+            appendCell(out, textCell, QStringLiteral("   <!-- Tipo -->"), escape(typeText));
+        else
+            appendRedCell(out, textCell, QStringLiteral("   <!-- Tipo -->"), escape(typeText));
+        appendCell(out, textCell, QStringLiteral("   <!-- Situação -->"), escape(situationText));
         if (!receivable) {
             const QString code = classCode(q->fieldText(clagas));
             appendCell(out, classCell, QStringLiteral("   <!-- Gasto -->"),
@@ -316,8 +330,8 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, TitleKind
     appendCell(out, dueCell, QStringLiteral("   <!-- Vencimento -->"), {space});
     appendCell(out, daysCell, QStringLiteral("   <!-- Atraso -->"), {space});
     appendCell(out, amountCell, QStringLiteral("   <!-- Valor -->"), {amount(totalValue)});
-    appendCell(out, amountCell, QStringLiteral("   <!-- Juros -->"), red(amount(totalInterest)));
-    appendCell(out, amountCell, QStringLiteral("   <!-- Multa -->"), red(amount(totalFine)));
+    appendRedCell(out, amountCell, QStringLiteral("   <!-- Juros -->"), amount(totalInterest));
+    appendRedCell(out, amountCell, QStringLiteral("   <!-- Multa -->"), amount(totalFine));
     appendCell(out, amountCell, QStringLiteral("   <!-- Valor Pago -->"), {amount(totalPaid)});
     appendCell(out, textCell, QStringLiteral("   <!-- Tipo -->"), {space});
     appendCell(out, textCell, QStringLiteral("   <!-- Situação -->"), {space});
