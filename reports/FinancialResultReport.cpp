@@ -7,6 +7,9 @@
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
+#include "reports/ReportValues.h"
+
+#include <QHash>
 
 #include <array>
 #include <functional>
@@ -98,13 +101,15 @@ public:
     {
     }
 
-    using RowReader = std::function<QString(QueryDataset *, const QVector<int> &, QString &)>;
+    using AmountColumn = std::function<int(const QueryDataset &, const QVector<int> &)>;
+    using DetailLine =
+        std::function<QString(const QueryDataset &, const QVector<int> &, const QString &)>;
 
     // Walks a statement's rows once, forward, straight from the engine. The columns
-    // are looked up once; `read` gives the current row's amount text and, when the
-    // detail is listed, its detail line.
+    // are looked up once; `amountColumn` gives the column of the current row's
+    // amount and, when the detail is listed, `line` its detail line.
     Money sum(QueryDataset *q, const QString &sql, const QStringList &columns,
-              const RowReader &read)
+              const AmountColumn &amountColumn, const DetailLine &line)
     {
         ControlsDisabled quiet(*q);
         q->close();
@@ -117,15 +122,10 @@ public:
             c << q->requireField(name);
         Money total;
         for (q->first(); !q->eof(); q->next()) {
-            QString amountText;
-            const QString line = read(q, c, amountText);
+            const int column = amountColumn(*q, c);
             if (m_detail)
-                appendDetailRow(m_out, line);
-            // A row whose amount cannot be read is told once and adds nothing.
-            if (const auto value = Money::parse(amountText))
-                total += *value;
-            else
-                m_dialogs.showMessage(ReportPrompts::invalidNumberMessage());
+                appendDetailRow(m_out, line(*q, c, q->fieldText(column)));
+            add(total, *q, column);
         }
         q->close();
         return total;
@@ -136,31 +136,31 @@ public:
     {
         const QStringList columns{QStringLiteral("SITTIT"), settledColumn, QStringLiteral("VLRTIT"),
                                   QStringLiteral("NUMTIT"), QStringLiteral("DATVEN")};
-        return sum(q, sql, columns,
-                   [&](QueryDataset *d, const QVector<int> &c, QString &amountText) {
-                       amountText = d->fieldText(d->fieldText(c[0]) == settled ? c[1] : c[2]);
-                       if (!m_detail)
-                           return QString();
-                       return QStringLiteral(" Título: ") + escape(d->fieldText(c[3])) +
-                              QStringLiteral(" Valor: ") + escape(amountText) +
-                              QStringLiteral(" Dat.Vecto: ") + escape(d->fieldText(c[4]));
-                   });
+        return sum(
+            q, sql, columns,
+            [&](const QueryDataset &d, const QVector<int> &c) {
+                return d.fieldText(c[0]) == settled ? c[1] : c[2];
+            },
+            [](const QueryDataset &d, const QVector<int> &c, const QString &amountText) {
+                return QStringLiteral(" Título: ") + escape(d.fieldText(c[3])) +
+                       QStringLiteral(" Valor: ") + escape(amountText) +
+                       QStringLiteral(" Dat.Vecto: ") + escape(d.fieldText(c[4]));
+            });
     }
 
     Money movements(const QString &condition)
     {
         const QStringList columns{QStringLiteral("VLRMOV"), QStringLiteral("NUMCON"),
                                   QStringLiteral("DOCLAN"), QStringLiteral("DATMOV")};
-        return sum(m_data.ADOQuery_TES310, QStringLiteral("SELECT * FROM TES310") + condition,
-                   columns, [&](QueryDataset *d, const QVector<int> &c, QString &amountText) {
-                       amountText = d->fieldText(c[0]);
-                       if (!m_detail)
-                           return QString();
-                       return QStringLiteral(" Conta: ") + escape(d->fieldText(c[1])) +
-                              QStringLiteral(" Documento: ") + escape(d->fieldText(c[2])) +
-                              QStringLiteral(" Dat.Mov: ") + escape(d->fieldText(c[3])) +
-                              QStringLiteral(" Valor: ") + escape(amountText);
-                   });
+        return sum(
+            m_data.ADOQuery_TES310, QStringLiteral("SELECT * FROM TES310") + condition, columns,
+            [](const QueryDataset &, const QVector<int> &c) { return c[0]; },
+            [](const QueryDataset &d, const QVector<int> &c, const QString &amountText) {
+                return QStringLiteral(" Conta: ") + escape(d.fieldText(c[1])) +
+                       QStringLiteral(" Documento: ") + escape(d.fieldText(c[2])) +
+                       QStringLiteral(" Dat.Mov: ") + escape(d.fieldText(c[3])) +
+                       QStringLiteral(" Valor: ") + escape(amountText);
+            });
     }
 
     // The percentage of the gross revenue; with no revenue there is none to show.
@@ -305,10 +305,11 @@ private:
         q.close();
     }
 
-    // Adds an amount's text to a sum; one that cannot be read is told and adds nothing.
-    void add(Money &sum, const QString &amountText)
+    // Adds the amount in a column of the current row to a sum; one that cannot be
+    // read is told and adds nothing.
+    void add(Money &sum, const QueryDataset &q, int column)
     {
-        if (const auto value = Money::parse(amountText))
+        if (const auto value = ReportValues::amount(q, column))
             sum += *value;
         else
             m_dialogs.showMessage(ReportPrompts::invalidNumberMessage());
@@ -333,8 +334,7 @@ private:
                  [&](const QueryDataset &q) {
                      const int i = matchIndex(names, q.fieldText(0));
                      if (i >= 0)
-                         add(m_classSums[std::size_t(i)],
-                             q.fieldText(q.fieldText(1) == settled ? 2 : 3));
+                         add(m_classSums[std::size_t(i)], q, q.fieldText(1) == settled ? 2 : 3);
                  });
             // The payables' object is left as the last class's walk leaves it.
             QueryDataset *payables = m_data.ADOQuery_CAP100;
@@ -353,19 +353,24 @@ private:
         const int administrative = 5;
         const int financial = 6;
         const int target[] = {-1, administrative, administrative, financial};
+        // Most movements of the period are of no kind that counts; the few different
+        // texts are each matched once.
+        QHash<QString, int> seen;
         walk(QStringLiteral("SELECT TIPMOV, VLRMOV FROM TES310 WHERE DATMOV >= :Param1 AND DATMOV "
-                            "<= :Param2 AND ((TIPMOV = \"Recebimento Diversos\") OR (TIPMOV = "
-                            "\"Pagamentos Diversos\") OR (TIPMOV = \"Cheque Avulso\") OR (TIPMOV "
-                            "= \"Tarifas e Outros Débitos Financeiros\"))"),
+                            "<= :Param2"),
              [&](const QueryDataset &q) {
-                 const int k = matchIndex(kinds, q.fieldText(0));
+                 const QString text = q.fieldText(0);
+                 auto found = seen.constFind(text);
+                 if (found == seen.cend())
+                     found = seen.insert(text, matchIndex(kinds, text));
+                 const int k = *found;
                  if (k < 0)
                      return;
                  const int to = target[k];
                  if (to < 0 && revenue)
-                     add(m_revenueMovements, q.fieldText(1));
+                     add(m_revenueMovements, q, 1);
                  else if (to >= 0 && expenses)
-                     add(m_classSums[std::size_t(to)], q.fieldText(1));
+                     add(m_classSums[std::size_t(to)], q, 1);
              });
     }
 
