@@ -7,6 +7,7 @@
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
+#include "reports/ReportValues.h"
 
 using ReportHtml::escape;
 
@@ -33,9 +34,10 @@ void appendBalanceMark(QStringList &out, Money balance)
         out << QStringLiteral("C");
 }
 
-Money amountOrZero(const QString &text)
+// Empty or unreadable, an amount moves nothing.
+Money amountOrZero(const Dataset &dataset, int column)
 {
-    return Money::parseOrZero(text).value_or(Money());
+    return ReportValues::amount(dataset, column).value_or(Money());
 }
 
 // The account's initial balance and every movement before the period, as the
@@ -70,7 +72,7 @@ Money proposedOpening(MainDatasets &data, Dialogs &dialogs, const QString &patte
     movements->open();
     for (movements->first(); !movements->eof(); movements->next()) {
         // An earlier movement without a value moves nothing, as in the listing.
-        const Money value = amountOrZero(movements->fieldText(1));
+        const Money value = amountOrZero(*movements, 1);
         if (movements->fieldText(0) == credit)
             total += value;
         else
@@ -226,7 +228,7 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs)
     Money balance = *opening;
     for (listing->first(); !listing->eof(); listing->next()) {
         const bool isCredit = listing->fieldText(credeb) == credit;
-        const Money value = amountOrZero(listing->fieldText(vlrmov));
+        const Money value = amountOrZero(*listing, vlrmov);
         balance += isCredit ? value : -value;
         out << QStringLiteral("<!-- Linha de Lançamentos --> ") << QStringLiteral("  <tr>")
             << QStringLiteral("   <td width=86 valign=top >")

@@ -9,6 +9,7 @@
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
+#include "reports/ReportValues.h"
 
 #include <array>
 
@@ -252,7 +253,8 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, TitleKind
 
     Money totalValue, totalInterest, totalFine, totalPaid;
     auto money = [&](int column) {
-        return Money::parseOrZero(q->fieldText(column)).value_or(Money());
+        // Empty or unreadable, an amount counts as nothing.
+        return ReportValues::amount(*q, column).value_or(Money());
     };
     for (q->first(); !q->eof(); q->next()) {
         const QString number = q->fieldText(numtit);
