@@ -514,13 +514,16 @@ public:
     void openWithShell(const QString &) override {}
 };
 
-void benchReports(const QString &folder, MainDatasets &sets, RawConnection &raw, int repeat)
+void benchReports(const QString &folder, MainDatasets &sets, RawConnection &raw, int repeat,
+                  const QString &only = QString())
 {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder); // the pages are written beside the data file
     auto report = [&](const char *figure, const char *limit, const QString &yesNo,
                       const QStringList &texts, const std::function<void(Dialogs &)> &run,
                       const std::function<void()> &stock) {
+        if (!QString::fromLatin1(figure).contains(only))
+            return;
         BenchAnswers answers;
         const double ours = timeMedian(repeat, [&] {
             answers.yesNo.clear();
@@ -621,6 +624,8 @@ int main(int argc, char **argv)
     Sizes sizes;
     int repeat = 5;
     bool regenerate = false;
+    bool reportsOnly = false;
+    QString only; // with --reports, only the rows whose figure holds this text
     QString folder = QStringLiteral("/tmp/vodiri-bench");
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -632,9 +637,13 @@ int main(int argc, char **argv)
             repeat = std::max(1, args[++i].toInt());
         else if (a == QLatin1String("--regenerate"))
             regenerate = true;
+        else if (a == QLatin1String("--reports"))
+            reportsOnly = true;
+        else if (a == QLatin1String("--only") && i + 1 < args.size())
+            only = args[++i];
         else if (a.startsWith(QLatin1String("--"))) {
             std::fprintf(stderr, "usage: vodiri_bench [FOLDER] [--titles N] [--movements N] "
-                                 "[--repeat K] [--regenerate]\n");
+                                 "[--repeat K] [--regenerate] [--reports [--only TEXT]]\n");
             return 2;
         } else
             folder = a;
@@ -650,6 +659,14 @@ int main(int argc, char **argv)
         std::printf("%d titles, %d movements, %d parties, %d accounts; median of %d runs\n\n",
                     sizes.titles, sizes.movements, sizes.parties, sizes.accounts, repeat);
         row("figure", "VODIri", "limit", "stock sqlite3", "ratio");
+        if (reportsOnly) {
+            Database db;
+            db.open(path);
+            MainDatasets sets(db);
+            RawConnection raw(path);
+            benchReports(folder, sets, raw, repeat, only);
+            return 0;
+        }
 
         // (a) Start: connection plus every dataset, in fresh processes.
         std::vector<double> openMs;

@@ -7,6 +7,7 @@
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
+#include "reports/ReportValues.h"
 
 using ReportHtml::escape;
 
@@ -33,9 +34,10 @@ void appendBalanceMark(QStringList &out, Money balance)
         out << QStringLiteral("C");
 }
 
-Money amountOrZero(const QString &text)
+// Empty or unreadable, an amount moves nothing.
+Money amountOrZero(const Dataset &dataset, int column)
 {
-    return Money::parseOrZero(text).value_or(Money());
+    return ReportValues::amount(dataset, column).value_or(Money());
 }
 
 // The account's initial balance and every movement before the period, as the
@@ -45,13 +47,14 @@ Money proposedOpening(MainDatasets &data, Dialogs &dialogs, const QString &patte
 {
     Money total;
     QueryDataset *accounts = data.ADOQuery_TES300;
+    ControlsDisabled quietAccounts(*accounts);
     accounts->close();
     accounts->setSql(QStringLiteral(
         "SELECT SALINI, NUMCON FROM TES300 WHERE NUMCON LIKE :PARAM1 ORDER BY NUMCON"));
     accounts->setParamText(0, pattern);
     accounts->open();
-    if (accounts->recordCount() > 0) {
-        const auto initial = Money::parseOrZero(accounts->cellText(0, 0));
+    if (!accounts->eof()) {
+        const auto initial = Money::parseOrZero(accounts->fieldText(0));
         if (initial)
             total = *initial;
         else
@@ -59,6 +62,7 @@ Money proposedOpening(MainDatasets &data, Dialogs &dialogs, const QString &patte
     }
 
     QueryDataset *movements = data.ADOQuery_TES310;
+    ControlsDisabled quietMovements(*movements);
     movements->close();
     movements->setSql(QStringLiteral("SELECT CREDEB,VLRMOV FROM TES310 WHERE NUMCON LIKE :PARAM1 "
                                      "AND DATMOV >= :Param2 AND DATMOV <= :Param3"));
@@ -66,11 +70,10 @@ Money proposedOpening(MainDatasets &data, Dialogs &dialogs, const QString &patte
     movements->setParamText(1, QStringLiteral("01/01/1900"));
     movements->setParamText(2, Values::formatDate(start.addDays(-1)));
     movements->open();
-    const int n = movements->recordCount();
-    for (int r = 0; r < n; ++r) {
+    for (movements->first(); !movements->eof(); movements->next()) {
         // An earlier movement without a value moves nothing, as in the listing.
-        const Money value = amountOrZero(movements->cellText(r, 1));
-        if (movements->cellText(r, 0) == credit)
+        const Money value = amountOrZero(*movements, 1);
+        if (movements->fieldText(0) == credit)
             total += value;
         else
             total -= value;
@@ -129,6 +132,9 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs)
         sql += QStringLiteral(" AND CONMOV = \"Não\" ");
     sql += QStringLiteral(" Order By DATMOV");
     QueryDataset *listing = data.ADOQuery_TES310;
+    // Read once, forward, straight from the engine; the object is handed back to
+    // the transfer's insert below, so nothing needs its rows afterwards.
+    ControlsDisabled quiet(*listing);
     listing->close();
     listing->setSql(sql);
     int param = 0;
@@ -146,7 +152,7 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs)
     const int hismov = listing->requireField(QStringLiteral("HISMOV"));
     const int conmov = listing->requireField(QStringLiteral("CONMOV"));
     const int descon = listing->requireField(QStringLiteral("DESCON"));
-    const int rows = listing->recordCount();
+    const bool any = !listing->eof();
 
     QStringList out{QStringLiteral("<head>"),
                     QStringLiteral("</head>"),
@@ -163,9 +169,9 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs)
                     QStringLiteral("<Font Size = 3 ><B>Conta:</B></Font>  "),
                     QStringLiteral("<Font Size = 3 >  "),
                     QStringLiteral("<!---  Nome da Conta a Ser lista -->  ")};
-    out << (rows > 0 ? escape(listing->cellText(0, numcon)) + QStringLiteral(" - ") +
-                           escape(listing->cellText(0, descon))
-                     : QStringLiteral(" - "));
+    out << (any ? escape(listing->fieldText(numcon)) + QStringLiteral(" - ") +
+                      escape(listing->fieldText(descon))
+                : QStringLiteral(" - "));
     out << QStringLiteral("</Font>  ") << QStringLiteral("<BR><BR>  ")
         << QStringLiteral("<Font Size = 3><B>Período:</B>  ")
         << QStringLiteral("<!---  Período Inicial --> ") << escape(start)
@@ -220,17 +226,17 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs)
         << QStringLiteral("   &nbsp;") << QStringLiteral("   </td>") << QStringLiteral(" </tr>");
 
     Money balance = *opening;
-    for (int r = 0; r < rows; ++r) {
-        const bool isCredit = listing->cellText(r, credeb) == credit;
-        const Money value = amountOrZero(listing->cellText(r, vlrmov));
+    for (listing->first(); !listing->eof(); listing->next()) {
+        const bool isCredit = listing->fieldText(credeb) == credit;
+        const Money value = amountOrZero(*listing, vlrmov);
         balance += isCredit ? value : -value;
         out << QStringLiteral("<!-- Linha de Lançamentos --> ") << QStringLiteral("  <tr>")
             << QStringLiteral("   <td width=86 valign=top >")
             << QStringLiteral("   <!-- Data do Lançamento -->") << QStringLiteral("   &nbsp;")
-            << escape(listing->cellText(r, datmov)) << QStringLiteral("   </td>")
+            << escape(listing->fieldText(datmov)) << QStringLiteral("   </td>")
             << QStringLiteral("   <td width=98 valign=top >")
             << QStringLiteral("    <!-- Documento -->") << QStringLiteral("   &nbsp;")
-            << escape(listing->cellText(r, doclan)) << QStringLiteral("   </td>")
+            << escape(listing->fieldText(doclan)) << QStringLiteral("   </td>")
             << QStringLiteral("   <td width=94 valign=top align=right>")
             << QStringLiteral("   <!-- Valor -->");
         if (isCredit)
@@ -243,7 +249,7 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs)
             << (isCredit ? QStringLiteral("C") : QStringLiteral("D")) << QStringLiteral("   </td>")
             << QStringLiteral("   <td width=246 valign=top >  ")
             << QStringLiteral("   <!-- Historico -->") << QStringLiteral("   &nbsp;")
-            << escape(listing->cellText(r, hismov)) << QStringLiteral("   </td>")
+            << escape(listing->fieldText(hismov)) << QStringLiteral("   </td>")
             << QStringLiteral("   <td width=95 valign=top align=right>")
             << QStringLiteral("   <!-- Saldo Atual-->");
         appendBalance(out, balance);
@@ -253,7 +259,7 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs)
         appendBalanceMark(out, balance);
         out << QStringLiteral("   </td>")
             << QStringLiteral("   <td width=30 valign=top align=Center >")
-            << escape(listing->cellText(r, conmov)) << QStringLiteral("   </td>")
+            << escape(listing->fieldText(conmov)) << QStringLiteral("   </td>")
             << QStringLiteral(" </tr>");
     }
     out << ReportHtml::footer();

@@ -7,6 +7,7 @@
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
+#include "reports/ReportValues.h"
 
 using ReportHtml::amount;
 using ReportHtml::escape;
@@ -194,6 +195,10 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, const QDa
         side.query->setSql(statement(side, onlyOpen, onlyReal));
     }
 
+    // Each day's titles are read once, forward, straight from the engine; the grids
+    // on these objects hear of it once, when the walk is over.
+    const ControlsDisabled quietReceivables(*sides[0].query);
+    const ControlsDisabled quietPayables(*sides[1].query);
     // The opening row carries the start date; the walk begins the day after.
     for (QDate day = period->startDate.addDays(1); day <= period->endDate; day = day.addDays(1)) {
         const QString dayText = Values::formatDate(day);
@@ -202,29 +207,28 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, const QDa
             q->close();
             q->setParamText(0, dayText);
             q->open();
-            const int rows = q->recordCount();
             Money subtotal;
             Money titleBalance = balance;
-            if (rows > 0) {
+            if (!q->eof()) {
                 const int numtit = q->requireField(QStringLiteral("NUMTIT"));
                 const int datven = q->requireField(QStringLiteral("DATVEN"));
                 const int sittit = q->requireField(QStringLiteral("SITTIT"));
                 const int vlrtit = q->requireField(QStringLiteral("VLRTIT"));
                 const int settled = q->requireField(side.settledColumn);
-                for (int r = 0; r < rows; ++r) {
-                    const int column = q->cellText(r, sittit) == side.settled ? settled : vlrtit;
+                for (bool firstRow = true; !q->eof(); q->next(), firstRow = false) {
+                    const int column = q->fieldText(sittit) == side.settled ? settled : vlrtit;
                     // A title whose amount cannot be read counts as nothing, after the message.
                     Money value;
-                    if (const auto v = Money::parse(q->cellText(r, column)))
+                    if (const auto v = ReportValues::amount(*q, column))
                         value = *v;
                     else
                         dialogs.showMessage(ReportPrompts::invalidNumberMessage());
                     if (detailed) {
-                        if (r == 0)
+                        if (firstRow)
                             appendGroupRow(out, dayText, side.group);
                         titleBalance += side.inflow ? value : -value;
-                        appendTitleRow(out, side, q->cellText(r, numtit), q->cellText(r, datven),
-                                       value, titleBalance);
+                        appendTitleRow(out, side, q->fieldText(numtit), q->fieldText(datven), value,
+                                       titleBalance);
                     }
                     subtotal += value;
                 }

@@ -2,11 +2,16 @@
 
 #include "db/MainDatasets.h"
 #include "db/Money.h"
+#include "db/TextFold.h"
 #include "prompts/Dialogs.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
+#include "reports/ReportValues.h"
 
+#include <QHash>
+
+#include <array>
 #include <functional>
 
 using ReportHtml::amount;
@@ -55,6 +60,17 @@ const QVector<ExpenseClass> &expenseClasses()
     return classes;
 }
 
+QString classSql(const QString &clagas)
+{
+    return QStringLiteral("SELECT * FROM CAP100") +
+           QStringLiteral(" WHERE DATVEN >= :Param1 AND DATVEN <= :Param2 AND CLAGAS = \"%1\" "
+                          "AND ((SITTIT = \"Aberto\") OR (SITTIT = \"Pago\"))")
+               .arg(clagas);
+}
+
+const char *const revenueMovements =
+    " WHERE DATMOV >= :Param1 AND DATMOV <= :Param2 AND TIPMOV = \"Recebimento Diversos\"";
+
 // The three closing cells every row of the detail kind shares.
 void appendEmptyCells(QStringList &out)
 {
@@ -85,13 +101,17 @@ public:
     {
     }
 
-    using RowReader = std::function<QString(QueryDataset *, int, const QVector<int> &, QString &)>;
+    using AmountColumn = std::function<int(const QueryDataset &, const QVector<int> &)>;
+    using DetailLine =
+        std::function<QString(const QueryDataset &, const QVector<int> &, const QString &)>;
 
-    // Walks a statement's rows. The columns are looked up once; `read` gives a row's
-    // amount text and, when the detail is listed, its detail line.
+    // Walks a statement's rows once, forward, straight from the engine. The columns
+    // are looked up once; `amountColumn` gives the column of the current row's
+    // amount and, when the detail is listed, `line` its detail line.
     Money sum(QueryDataset *q, const QString &sql, const QStringList &columns,
-              const RowReader &read)
+              const AmountColumn &amountColumn, const DetailLine &line)
     {
+        ControlsDisabled quiet(*q);
         q->close();
         q->setSql(sql);
         q->setParamText(0, m_period.start);
@@ -101,17 +121,11 @@ public:
         for (const QString &name : columns)
             c << q->requireField(name);
         Money total;
-        const int rows = q->recordCount();
-        for (int r = 0; r < rows; ++r) {
-            QString amountText;
-            const QString line = read(q, r, c, amountText);
+        for (q->first(); !q->eof(); q->next()) {
+            const int column = amountColumn(*q, c);
             if (m_detail)
-                appendDetailRow(m_out, line);
-            // A row whose amount cannot be read is told once and adds nothing.
-            if (const auto value = Money::parse(amountText))
-                total += *value;
-            else
-                m_dialogs.showMessage(ReportPrompts::invalidNumberMessage());
+                appendDetailRow(m_out, line(*q, c, q->fieldText(column)));
+            add(total, *q, column);
         }
         q->close();
         return total;
@@ -122,32 +136,31 @@ public:
     {
         const QStringList columns{QStringLiteral("SITTIT"), settledColumn, QStringLiteral("VLRTIT"),
                                   QStringLiteral("NUMTIT"), QStringLiteral("DATVEN")};
-        return sum(q, sql, columns,
-                   [&](QueryDataset *d, int r, const QVector<int> &c, QString &amountText) {
-                       amountText = d->cellText(r, d->cellText(r, c[0]) == settled ? c[1] : c[2]);
-                       if (!m_detail)
-                           return QString();
-                       return QStringLiteral(" Título: ") + escape(d->cellText(r, c[3])) +
-                              QStringLiteral(" Valor: ") + escape(amountText) +
-                              QStringLiteral(" Dat.Vecto: ") + escape(d->cellText(r, c[4]));
-                   });
+        return sum(
+            q, sql, columns,
+            [&](const QueryDataset &d, const QVector<int> &c) {
+                return d.fieldText(c[0]) == settled ? c[1] : c[2];
+            },
+            [](const QueryDataset &d, const QVector<int> &c, const QString &amountText) {
+                return QStringLiteral(" Título: ") + escape(d.fieldText(c[3])) +
+                       QStringLiteral(" Valor: ") + escape(amountText) +
+                       QStringLiteral(" Dat.Vecto: ") + escape(d.fieldText(c[4]));
+            });
     }
 
     Money movements(const QString &condition)
     {
         const QStringList columns{QStringLiteral("VLRMOV"), QStringLiteral("NUMCON"),
                                   QStringLiteral("DOCLAN"), QStringLiteral("DATMOV")};
-        return sum(m_data.ADOQuery_TES310, QStringLiteral("SELECT * FROM TES310") + condition,
-                   columns,
-                   [&](QueryDataset *d, int r, const QVector<int> &c, QString &amountText) {
-                       amountText = d->cellText(r, c[0]);
-                       if (!m_detail)
-                           return QString();
-                       return QStringLiteral(" Conta: ") + escape(d->cellText(r, c[1])) +
-                              QStringLiteral(" Documento: ") + escape(d->cellText(r, c[2])) +
-                              QStringLiteral(" Dat.Mov: ") + escape(d->cellText(r, c[3])) +
-                              QStringLiteral(" Valor: ") + escape(amountText);
-                   });
+        return sum(
+            m_data.ADOQuery_TES310, QStringLiteral("SELECT * FROM TES310") + condition, columns,
+            [](const QueryDataset &, const QVector<int> &c) { return c[0]; },
+            [](const QueryDataset &d, const QVector<int> &c, const QString &amountText) {
+                return QStringLiteral(" Conta: ") + escape(d.fieldText(c[1])) +
+                       QStringLiteral(" Documento: ") + escape(d.fieldText(c[2])) +
+                       QStringLiteral(" Dat.Mov: ") + escape(d.fieldText(c[3])) +
+                       QStringLiteral(" Valor: ") + escape(amountText);
+            });
     }
 
     // The percentage of the gross revenue; with no revenue there is none to show.
@@ -168,8 +181,7 @@ public:
                 m_out, {QStringLiteral("   &nbsp;<B>") + revenueLabel + QStringLiteral("</B>")});
         m_gross += titles(m_data.ADOQuery_CRE200, sql, QStringLiteral("Recebido"),
                           QStringLiteral("VLRREC"));
-        m_gross += movements(QStringLiteral(" WHERE DATMOV >= :Param1 AND DATMOV <= :Param2 AND "
-                                            "TIPMOV = \"Recebimento Diversos\""));
+        m_gross += m_detail ? movements(QString::fromLatin1(revenueMovements)) : m_revenueMovements;
         m_result = m_gross;
         m_out << QStringLiteral("<!-- Linha Do Cabeçalho -->") << QStringLiteral(" <tr>")
               << QStringLiteral("   <td  width=400 valign=top align=left >")
@@ -188,17 +200,16 @@ public:
     {
         for (const ExpenseClass &c : expenseClasses()) {
             const QString clagas = QString::fromUtf8(c.clagas);
-            const QString sql =
-                QStringLiteral("SELECT * FROM CAP100") +
-                QStringLiteral(" WHERE DATVEN >= :Param1 AND DATVEN <= :Param2 AND CLAGAS = \"%1\" "
-                               "AND ((SITTIT = \"Aberto\") OR (SITTIT = \"Pago\"))")
-                    .arg(clagas);
-            if (m_detail)
+            Money classSum;
+            if (m_detail) {
                 appendHeadingRow(m_out, {labelIndent, labelIndent + QString::fromUtf8(c.heading)});
-            Money classSum = titles(m_data.ADOQuery_CAP100, sql, QStringLiteral("Pago"),
-                                    QStringLiteral("VLRPAG"));
-            if (c.movements)
-                classSum += movements(QString::fromUtf8(c.movements));
+                classSum = titles(m_data.ADOQuery_CAP100, classSql(clagas), QStringLiteral("Pago"),
+                                  QStringLiteral("VLRPAG"));
+                if (c.movements)
+                    classSum += movements(QString::fromUtf8(c.movements));
+            } else {
+                classSum = m_classSums[std::size_t(&c - expenseClasses().data())];
+            }
             m_result -= classSum;
             if (classSum > Money()) {
                 m_out << QStringLiteral("<!-- Linha Custo Operacional -->")
@@ -264,9 +275,13 @@ public:
               << QStringLiteral("   <td width=100 valign=top align=center >")
               << QStringLiteral("   &nbsp;<B>Perc. %</B>") << QStringLiteral("   </td>")
               << QStringLiteral(" </tr>");
-        if (hasRows(QStringLiteral("CRE200")))
+        const bool anyReceivable = hasRows(QStringLiteral("CRE200"));
+        const bool anyPayable = hasRows(QStringLiteral("CAP100"));
+        if (!m_detail)
+            sumInOnePass(anyReceivable, anyPayable);
+        if (anyReceivable)
             revenue();
-        if (hasRows(QStringLiteral("CAP100")))
+        if (anyPayable)
             expenses();
         m_out << ReportHtml::footer();
         // The movement object is the transfer's insert too: leave it ready for that.
@@ -276,6 +291,102 @@ public:
     }
 
 private:
+    // Walks a statement forward on a query of its own, giving each row to `row`.
+    void walk(const QString &sql, const std::function<void(const QueryDataset &)> &row)
+    {
+        QueryDataset q(m_data.database());
+        ControlsDisabled quiet(q);
+        q.setSql(sql);
+        q.setParamText(0, m_period.start);
+        q.setParamText(1, m_period.end);
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            row(q);
+        q.close();
+    }
+
+    // Adds the amount in a column of the current row to a sum; one that cannot be
+    // read is told and adds nothing.
+    void add(Money &sum, const QueryDataset &q, int column)
+    {
+        if (const auto value = ReportValues::amount(q, column))
+            sum += *value;
+        else
+            m_dialogs.showMessage(ReportPrompts::invalidNumberMessage());
+    }
+
+    // Without the detail listing only the sums count, and they do not depend on the
+    // order of the rows: the payables of every class are read in one walk and the
+    // movements of every kind that counts in another, rather than one walk over the
+    // whole period per class. Each row goes to the class that the per-class
+    // condition would give it, by the same case- and accent-blind equality.
+    void sumInOnePass(bool revenue, bool expenses)
+    {
+        const QVector<ExpenseClass> &classes = expenseClasses();
+        if (expenses) {
+            QVector<QString> names;
+            for (const ExpenseClass &c : classes)
+                names << QString::fromUtf8(c.clagas);
+            const QString settled = QStringLiteral("Pago");
+            walk(QStringLiteral("SELECT CLAGAS, SITTIT, VLRPAG, VLRTIT FROM CAP100 WHERE DATVEN >= "
+                                ":Param1 AND DATVEN <= :Param2 AND ((SITTIT = \"Aberto\") OR "
+                                "(SITTIT = \"Pago\"))"),
+                 [&](const QueryDataset &q) {
+                     const int i = matchIndex(names, q.fieldText(0));
+                     if (i >= 0)
+                         add(m_classSums[std::size_t(i)], q, q.fieldText(1) == settled ? 2 : 3);
+                 });
+            // The payables' object is left as the last class's walk leaves it.
+            QueryDataset *payables = m_data.ADOQuery_CAP100;
+            payables->close();
+            payables->setSql(classSql(names.last()));
+            payables->setParamText(0, m_period.start);
+            payables->setParamText(1, m_period.end);
+        }
+        if (!revenue && !expenses)
+            return;
+        // The kinds of movement that count, and where: -1 is the revenue.
+        const QVector<QString> kinds{QStringLiteral("Recebimento Diversos"),
+                                     QStringLiteral("Pagamentos Diversos"),
+                                     QStringLiteral("Cheque Avulso"),
+                                     QStringLiteral("Tarifas e Outros Débitos Financeiros")};
+        const int administrative = 5;
+        const int financial = 6;
+        const int target[] = {-1, administrative, administrative, financial};
+        // Most movements of the period are of no kind that counts; the few different
+        // texts are each matched once.
+        QHash<QString, int> seen;
+        walk(QStringLiteral("SELECT TIPMOV, VLRMOV FROM TES310 WHERE DATMOV >= :Param1 AND DATMOV "
+                            "<= :Param2"),
+             [&](const QueryDataset &q) {
+                 const QString text = q.fieldText(0);
+                 auto found = seen.constFind(text);
+                 if (found == seen.cend())
+                     found = seen.insert(text, matchIndex(kinds, text));
+                 const int k = *found;
+                 if (k < 0)
+                     return;
+                 const int to = target[k];
+                 if (to < 0 && revenue)
+                     add(m_revenueMovements, q, 1);
+                 else if (to >= 0 && expenses)
+                     add(m_classSums[std::size_t(to)], q, 1);
+             });
+    }
+
+    // The name that `text` equals, as the engine compares them in a condition.
+    static int matchIndex(const QVector<QString> &names, const QString &text)
+    {
+        // Nearly every row holds a name as written; the names differ even folded.
+        for (int i = 0; i < names.size(); ++i)
+            if (names[i] == text)
+                return i;
+        for (int i = 0; i < names.size(); ++i)
+            if (TextFold::compare(names[i], text) == 0)
+                return i;
+        return -1;
+    }
+
     bool hasRows(const QString &table)
     {
         const auto rows =
@@ -290,6 +401,8 @@ private:
     QStringList m_out;
     Money m_gross;
     Money m_result;
+    Money m_revenueMovements;
+    std::array<Money, 9> m_classSums{};
 };
 
 } // namespace

@@ -1,11 +1,20 @@
 #include "reports/ReportHtml.h"
 
-#include "db/Values.h"
+#include <algorithm>
+#include <charconv>
 
 namespace ReportHtml {
 
 QString escape(const QString &text)
 {
+    // Nearly every text has nothing to escape: it is shared, not copied.
+    const char16_t *data = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *end = data + text.size();
+    const char16_t *p = data;
+    while (p != end && *p != u'&' && *p != u'<' && *p != u'>')
+        ++p;
+    if (p == end)
+        return text;
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
@@ -23,12 +32,25 @@ QString escape(const QString &text)
 
 QString amount(Money value)
 {
-    return Values::formatReportAmount(value.toDouble());
+    return amount(value.toDouble());
 }
 
 QString amount(double value)
 {
-    return Values::formatReportAmount(value);
+    // Values::formatReportAmount's text, built in one buffer: two decimals, a comma,
+    // right-aligned in ten places.
+    constexpr int width = 10;
+    char buf[width + 400]; // room for any finite double in fixed form
+    char *digits = buf + width;
+    const auto written =
+        std::to_chars(digits, buf + sizeof buf, value, std::chars_format::fixed, 2);
+    const int length = int(written.ptr - digits);
+    for (char *c = digits; c != written.ptr; ++c)
+        if (*c == '.')
+            *c = ',';
+    const int pad = length < width ? width - length : 0;
+    std::fill(digits - pad, digits, ' ');
+    return QString::fromLatin1(digits - pad, pad + length);
 }
 
 QStringList header(const QString &title)

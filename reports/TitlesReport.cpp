@@ -9,6 +9,7 @@
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
+#include "reports/ReportValues.h"
 
 #include <array>
 
@@ -41,9 +42,16 @@ constexpr std::array<ClassCode, 9> classCodes{{
 
 QString classCode(const QString &clagas)
 {
-    for (const ClassCode &c : classCodes)
-        if (clagas == QString::fromUtf8(c.clagas))
-            return QString::fromUtf8(c.code);
+    static const auto names = [] {
+        std::array<std::pair<QString, QString>, classCodes.size()> out;
+        for (std::size_t i = 0; i < classCodes.size(); ++i)
+            out[i] = {QString::fromUtf8(classCodes[i].clagas),
+                      QString::fromUtf8(classCodes[i].code)};
+        return out;
+    }();
+    for (const auto &[name, code] : names)
+        if (clagas == name)
+            return code;
     return QString();
 }
 
@@ -54,18 +62,36 @@ void appendCell(QStringList &out, const QString &opening, const QString &comment
     out << opening << space << comment << content << QStringLiteral("   </td>");
 }
 
-QStringList red(const QString &text)
+// The same with one line of content, or with it in red; no list is built per cell.
+void appendCell(QStringList &out, const QString &opening, const QString &comment,
+                const QString &content)
 {
-    return {redOpen, text, redClose};
+    out << opening << space << comment << content << QStringLiteral("   </td>");
 }
 
-// The days from `from` to the due date, for the "Dias Atraso" column.
-QStringList dayCount(const QDate &from, const QDate &due)
+void appendRedCell(QStringList &out, const QString &opening, const QString &comment,
+                   const QString &content)
 {
-    const qint64 days = from.daysTo(due);
-    const QString text = QString::number(days);
-    return days < 0 ? red(text) : QStringList{text};
+    out << opening << space << comment << redOpen << content << redClose
+        << QStringLiteral("   </td>");
 }
+
+// Makes the first row current when it goes, after the controls are back.
+class BackToFirst
+{
+public:
+    explicit BackToFirst(Dataset &dataset) : m_dataset(dataset) {}
+    ~BackToFirst()
+    {
+        if (m_dataset.isActive())
+            m_dataset.first();
+    }
+    BackToFirst(const BackToFirst &) = delete;
+    BackToFirst &operator=(const BackToFirst &) = delete;
+
+private:
+    Dataset &m_dataset;
+};
 
 } // namespace
 
@@ -137,6 +163,11 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, TitleKind
                                 : QStringLiteral(" Order By DATVEN"));
 
     QueryDataset *q = receivable ? data.ADOQuery_CRE200 : data.ADOQuery_CAP100;
+    // The rows are read once, forward, straight from the engine; when the walk ends
+    // (or stops on a bad date) the search grid gets the same rows from the start,
+    // as after a plain open.
+    const BackToFirst rewind(*q);
+    ControlsDisabled quiet(*q);
     q->close();
     q->setSql(sql);
     for (int i = 0; i < params.size(); ++i)
@@ -221,24 +252,24 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, TitleKind
     const int clagas = receivable ? -1 : q->requireField(QStringLiteral("CLAGAS"));
 
     Money totalValue, totalInterest, totalFine, totalPaid;
-    auto money = [&](int row, int column) {
-        return Money::parseOrZero(q->cellText(row, column)).value_or(Money());
+    auto money = [&](int column) {
+        // Empty or unreadable, an amount counts as nothing.
+        return ReportValues::amount(*q, column).value_or(Money());
     };
-    const int rows = q->recordCount();
-    for (int r = 0; r < rows; ++r) {
-        const QString number = q->cellText(r, numtit);
-        const QString situationText = q->cellText(r, sittit);
+    for (q->first(); !q->eof(); q->next()) {
+        const QString number = q->fieldText(numtit);
+        const QString situationText = q->fieldText(sittit);
         const bool isSettled = situationText == settled;
-        const QString dueText = q->cellText(r, datven);
+        const QString dueText = q->fieldText(datven);
         const auto due = Values::parseDate(dueText);
         if (!due)
             throw UserError(QStringLiteral("Título %1: a Data do Vencimento \"%2\" não é uma data "
                                            "válida (DD/MM/AAAA).")
                                 .arg(number, dueText));
         QDate from = today;
-        QStringList name{escape(q->cellText(r, nomemp))};
+        QStringList name{escape(q->fieldText(nomemp))};
         if (isSettled) {
-            const QString settledText = q->cellText(r, datbai);
+            const QString settledText = q->fieldText(datbai);
             const auto settledOn = Values::parseDate(settledText);
             if (!settledOn)
                 throw UserError(
@@ -254,34 +285,40 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, TitleKind
                  << QStringLiteral("   &nbsp;&nbsp;&nbsp;<b>Data da Baixa:</b>")
                  << escape(settledText) << QStringLiteral("<br>")
                  << QStringLiteral("   &nbsp;&nbsp;&nbsp;<b>Conta:</b>")
-                 << escape(q->cellText(r, numcon)) << QStringLiteral("   &nbsp;<b>Documento:</b>")
-                 << escape(q->cellText(r, doclan));
+                 << escape(q->fieldText(numcon)) << QStringLiteral("   &nbsp;<b>Documento:</b>")
+                 << escape(q->fieldText(doclan));
         }
-        const Money value = money(r, vlrtit);
-        const Money interest = money(r, vlrjur);
-        const Money fine = money(r, vlrmul);
-        const Money paidValue = money(r, paid);
+        const Money value = money(vlrtit);
+        const Money interest = money(vlrjur);
+        const Money fine = money(vlrmul);
+        const Money paidValue = money(paid);
         totalValue += value;
         totalInterest += interest;
         totalFine += fine;
         totalPaid += paidValue;
-        const QString typeText = q->cellText(r, tiptit);
+        const QString typeText = q->fieldText(tiptit);
 
         out << QStringLiteral(" <!-- Linha de Registro -->") << QStringLiteral(" <tr> ");
-        appendCell(out, titleCell, QStringLiteral("   <!-- Titulo -->"), {escape(number)});
+        appendCell(out, titleCell, QStringLiteral("   <!-- Titulo -->"), escape(number));
         appendCell(out, nameCell, nameComment, name);
-        appendCell(out, dueCell, QStringLiteral("   <!-- Vencimento -->"), {escape(dueText)});
-        appendCell(out, daysCell, QStringLiteral("   <!-- Atraso -->"), dayCount(from, *due));
-        appendCell(out, amountCell, QStringLiteral("   <!-- Valor -->"), {amount(value)});
-        appendCell(out, amountCell, QStringLiteral("   <!-- Juros -->"), red(amount(interest)));
-        appendCell(out, amountCell, QStringLiteral("   <!-- Multa -->"), red(amount(fine)));
-        appendCell(out, amountCell, paidComment, {amount(paidValue)});
-        appendCell(out, textCell, QStringLiteral("   <!-- Tipo -->"),
-                   typeText == QLatin1String("Real") ? QStringList{escape(typeText)}
-                                                     : red(escape(typeText)));
-        appendCell(out, textCell, QStringLiteral("   <!-- Situação -->"), {escape(situationText)});
+        appendCell(out, dueCell, QStringLiteral("   <!-- Vencimento -->"), escape(dueText));
+        const qint64 days = from.daysTo(*due);
+        if (days < 0)
+            appendRedCell(out, daysCell, QStringLiteral("   <!-- Atraso -->"),
+                          QString::number(days));
+        else
+            appendCell(out, daysCell, QStringLiteral("   <!-- Atraso -->"), QString::number(days));
+        appendCell(out, amountCell, QStringLiteral("   <!-- Valor -->"), amount(value));
+        appendRedCell(out, amountCell, QStringLiteral("   <!-- Juros -->"), amount(interest));
+        appendRedCell(out, amountCell, QStringLiteral("   <!-- Multa -->"), amount(fine));
+        appendCell(out, amountCell, paidComment, amount(paidValue));
+        if (typeText == QLatin1String("Real"))
+            appendCell(out, textCell, QStringLiteral("   <!-- Tipo -->"), escape(typeText));
+        else
+            appendRedCell(out, textCell, QStringLiteral("   <!-- Tipo -->"), escape(typeText));
+        appendCell(out, textCell, QStringLiteral("   <!-- Situação -->"), escape(situationText));
         if (!receivable) {
-            const QString code = classCode(q->cellText(r, clagas));
+            const QString code = classCode(q->fieldText(clagas));
             appendCell(out, classCell, QStringLiteral("   <!-- Gasto -->"),
                        code.isEmpty() ? QStringList() : QStringList{code});
         }
@@ -295,8 +332,8 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, TitleKind
     appendCell(out, dueCell, QStringLiteral("   <!-- Vencimento -->"), {space});
     appendCell(out, daysCell, QStringLiteral("   <!-- Atraso -->"), {space});
     appendCell(out, amountCell, QStringLiteral("   <!-- Valor -->"), {amount(totalValue)});
-    appendCell(out, amountCell, QStringLiteral("   <!-- Juros -->"), red(amount(totalInterest)));
-    appendCell(out, amountCell, QStringLiteral("   <!-- Multa -->"), red(amount(totalFine)));
+    appendRedCell(out, amountCell, QStringLiteral("   <!-- Juros -->"), amount(totalInterest));
+    appendRedCell(out, amountCell, QStringLiteral("   <!-- Multa -->"), amount(totalFine));
     appendCell(out, amountCell, QStringLiteral("   <!-- Valor Pago -->"), {amount(totalPaid)});
     appendCell(out, textCell, QStringLiteral("   <!-- Tipo -->"), {space});
     appendCell(out, textCell, QStringLiteral("   <!-- Situação -->"), {space});

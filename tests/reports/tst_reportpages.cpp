@@ -153,6 +153,8 @@ private slots:
     void unreadableAmounts();
     void titleStatements_data();
     void titleStatements();
+    void resultTotalsWithoutDetail_data();
+    void resultTotalsWithoutDetail();
 };
 
 void TestReportPages::pages_data()
@@ -505,6 +507,60 @@ void TestReportPages::titleStatements()
     for (int i = 0; i < q->paramCount(); ++i)
         bound << q->paramValue(q->paramName(i)).toString();
     QCOMPARE(bound, params);
+}
+
+void TestReportPages::resultTotalsWithoutDetail_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    // Classes and kinds written as users type them: the totals count them alike.
+    const QStringList folded{
+        "INSERT INTO CAP100 (NUMTIT,DATVEN,VLRTIT,SITTIT,CLAGAS) VALUES "
+        "('F1','2013-01-05',11,'Aberto','impostos')",
+        "INSERT INTO CAP100 (NUMTIT,DATVEN,VLRTIT,SITTIT,VLRPAG,CLAGAS) VALUES "
+        "('F2','2013-01-06',12,'PAGO',13,'INVESTIMENTOS E APLICACOES')",
+        "INSERT INTO CAP100 (NUMTIT,DATVEN,VLRTIT,SITTIT,CLAGAS) VALUES "
+        "('F3','2013-01-07',14,'Aberto','Outros Gastos')",
+        "INSERT INTO CAP100 (NUMTIT,DATVEN,VLRTIT,SITTIT) VALUES ('F4','2013-01-08',15,'Aberto')",
+        "INSERT INTO TES310 (NUMCON,DATMOV,DOCLAN,TIPMOV,CREDEB,VLRMOV) VALUES "
+        "('1','2013-01-09','F5','cheque avulso','Débito',17)",
+        "INSERT INTO TES310 (NUMCON,DATMOV,DOCLAN,TIPMOV,CREDEB,VLRMOV) VALUES "
+        "('1','2013-01-10','F6','RECEBIMENTO DIVERSOS','Crédito',18)",
+        "INSERT INTO TES310 (NUMCON,DATMOV,DOCLAN,TIPMOV,CREDEB,VLRMOV) VALUES "
+        "('1','2013-01-11','F7','Tarifas e outros debitos financeiros','Débito',19)"};
+    QTest::newRow("every class and kind") << receipts + expenses + resultMovements;
+    QTest::newRow("written in other cases and accents")
+        << receipts + expenses + resultMovements + folded;
+    QTest::newRow("no receivables") << expenses + resultMovements + folded;
+    QTest::newRow("no payables") << receipts + resultMovements;
+}
+
+// The totals-only page is the detailed page without its heading and detail rows:
+// both count the same titles and movements in every row.
+void TestReportPages::resultTotalsWithoutDetail()
+{
+    QFETCH(QStringList, rows);
+    TestWorkspace ws;
+    for (const QString &sql : rows)
+        ws.exec(sql);
+    auto page = [&](const QString &yesNo) {
+        ScriptedDialogs dialogs;
+        script(dialogs, yesNo, {"01/01/2013", "31/01/2013"});
+        const auto lines = FinancialResultReport::build(ws.data(), dialogs);
+        return lines ? *lines : QStringList();
+    };
+    const QStringList totals = page(QStringLiteral("N"));
+    QStringList detailed = page(QStringLiteral("Y"));
+    // A detail or heading row is a block whose closing cells are empty.
+    for (qsizetype i = 0; i < detailed.size();) {
+        const qsizetype end = detailed.indexOf(QStringLiteral(" </tr>"), i);
+        if (detailed[i] == QStringLiteral("<!-- Linha Do Cabeçalho -->") && end > i &&
+            detailed.mid(i, end - i).contains(QStringLiteral("   &nbsp;<B></B>")))
+            detailed.remove(i, end - i + 1);
+        else
+            ++i;
+    }
+    QVERIFY(!totals.isEmpty());
+    QCOMPARE(totals, detailed);
 }
 
 QTEST_MAIN(TestReportPages)

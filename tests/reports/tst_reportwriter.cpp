@@ -6,6 +6,7 @@
 #include "TestWorkspace.h"
 
 #include "db/DbError.h"
+#include "db/Values.h"
 #include "prompts/Guard.h"
 #include "reports/AccountStatement.h"
 #include "reports/CashFlowReport.h"
@@ -45,6 +46,8 @@ private slots:
     void invalidPeriod();
     void pageComparison_data();
     void pageComparison();
+    void amountText_data();
+    void amountText();
 };
 
 void TestReportWriter::pageBytes_data()
@@ -237,6 +240,29 @@ void TestReportWriter::pageComparison()
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
     else
         QVERIFY2(diff.contains(verdict), qPrintable(diff));
+}
+
+void TestReportWriter::amountText_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << 0.0 << "      0,00";
+    QTest::newRow("cents") << 1234.5 << "   1234,50";
+    QTest::newRow("negative") << -30.0 << "    -30,00";
+    QTest::newRow("wider than ten") << 12345678.9 << "12345678,90";
+    QTest::newRow("half a cent") << 0.125 << "      0,12";
+    QTest::newRow("negative below a cent") << -0.001 << "     -0,00";
+    QTest::newRow("huge") << 1e20 << "100000000000000000000,00";
+}
+
+// The amount cells: two decimals with a comma, right-aligned in ten places, the
+// same text as the general report amount format.
+void TestReportWriter::amountText()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(ReportHtml::amount(value), text);
+    QCOMPARE(ReportHtml::amount(value), Values::formatReportAmount(value));
 }
 
 QTEST_MAIN(TestReportWriter)
