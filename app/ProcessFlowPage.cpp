@@ -192,6 +192,25 @@ ProcessFlowPage::ProcessFlowPage(QWidget *parent) : QWidget(parent)
     m_reportLines->hide();
 
     buildLegend();
+
+    // Under the diagram, beside the reports it leads to.
+    m_projection = new QLabel(this);
+    m_projection->setObjectName(QStringLiteral("Label_SaldoProjetado"));
+    m_projection->setFont(pixelFont(font(), 12, true));
+    m_projection->setWordWrap(true);
+    m_projection->setCursor(Qt::PointingHandCursor);
+    m_projection->setToolTip(QStringLiteral("Click para abrir o Fluxo de Caixa do período"));
+    m_projection->setGeometry(12, 400, AreaRight - 12, 36);
+    m_projection->installEventFilter(this);
+    m_projection->hide();
+}
+
+void ProcessFlowPage::setCashProjection(const QString &text, bool warning)
+{
+    m_projection->setText(text);
+    m_projection->setStyleSheet(warning ? QStringLiteral("color: #cc0000;")
+                                        : QStringLiteral("color: %1;").arg(Titles.strong.name()));
+    m_projection->setVisible(!text.isEmpty());
 }
 
 QString ProcessFlowPage::webAddress()
@@ -284,6 +303,11 @@ bool ProcessFlowPage::eventFilter(QObject *watched, QEvent *event)
         event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         emit webPageRequested();
+        return true;
+    }
+    if (watched == m_projection && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        emit cashProjectionRequested();
         return true;
     }
     return QWidget::eventFilter(watched, event);
