@@ -196,11 +196,11 @@ ProcessFlowPage::ProcessFlowPage(QWidget *parent) : QWidget(parent)
     // Under the diagram, beside the reports it leads to.
     m_projection = new QLabel(this);
     m_projection->setObjectName(QStringLiteral("Label_SaldoProjetado"));
-    m_projection->setFont(pixelFont(font(), 12, true));
+    m_projection->setFont(pixelFont(font(), 11, true));
     m_projection->setWordWrap(true);
     m_projection->setCursor(Qt::PointingHandCursor);
     m_projection->setToolTip(QStringLiteral("Click para abrir o Fluxo de Caixa do período"));
-    m_projection->setGeometry(12, 400, AreaRight - 12, 36);
+    m_projection->setGeometry(6, 402, AreaRight - 6, 30);
     m_projection->installEventFilter(this);
     m_projection->hide();
 }
@@ -208,8 +208,11 @@ ProcessFlowPage::ProcessFlowPage(QWidget *parent) : QWidget(parent)
 void ProcessFlowPage::setCashProjection(const QString &text, bool warning)
 {
     m_projection->setText(text);
-    m_projection->setStyleSheet(warning ? QStringLiteral("color: #cc0000;")
-                                        : QStringLiteral("color: %1;").arg(Titles.strong.name()));
+    // A bar in the colour of the reports, as a note that belongs to them.
+    m_projection->setStyleSheet(
+        QStringLiteral("color: %1; background: %2; border-left: 4px solid %3; padding-left: 6px;")
+            .arg(warning ? QStringLiteral("#cc0000") : Titles.strong.name(), Reports.tint.name(),
+                 Reports.strong.name()));
     m_projection->setVisible(!text.isEmpty());
 }
 
