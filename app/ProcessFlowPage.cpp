@@ -189,6 +189,28 @@ ProcessFlowPage::ProcessFlowPage(QWidget *parent) : QWidget(parent)
     m_reportLines->hide();
 
     buildLegend();
+
+    // Under the diagram, beside the reports it leads to.
+    m_projection = new QLabel(this);
+    m_projection->setObjectName(QStringLiteral("Label_SaldoProjetado"));
+    m_projection->setFont(pixelFont(font(), 11, true));
+    m_projection->setWordWrap(true);
+    m_projection->setCursor(Qt::PointingHandCursor);
+    m_projection->setToolTip(QStringLiteral("Click para abrir o Fluxo de Caixa do período"));
+    m_projection->setGeometry(6, 402, AreaRight - 6, 30);
+    m_projection->installEventFilter(this);
+    m_projection->hide();
+}
+
+void ProcessFlowPage::setCashProjection(const QString &text, bool warning)
+{
+    m_projection->setText(text);
+    // A bar in the colour of the reports, as a note that belongs to them.
+    m_projection->setStyleSheet(
+        QStringLiteral("color: %1; background: %2; border-left: 4px solid %3; padding-left: 6px;")
+            .arg(warning ? QStringLiteral("#cc0000") : Titles.strong.name(), Reports.tint.name(),
+                 Reports.strong.name()));
+    m_projection->setVisible(!text.isEmpty());
 }
 
 QString ProcessFlowPage::webAddress()
@@ -281,6 +303,11 @@ bool ProcessFlowPage::eventFilter(QObject *watched, QEvent *event)
         event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         emit webPageRequested();
+        return true;
+    }
+    if (watched == m_projection && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        emit cashProjectionRequested();
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -22,6 +22,11 @@ public:
 
     QSize sizeHint() const override;
 
+    // The line on where the cash is heading; a warning shows in red. An empty text
+    // hides it.
+    void setCashProjection(const QString &text, bool warning);
+    QLabel *cashProjectionLine() const { return m_projection; }
+
 signals:
     void companyRequested();
     void helpRequested();
@@ -33,6 +38,7 @@ signals:
     void cashFlowRequested();
     void financialResultRequested();
     void webPageRequested();
+    void cashProjectionRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -48,4 +54,5 @@ private:
     QLabel *m_versionLink = nullptr;
     QLabel *m_webLink = nullptr;
     QListWidget *m_reportLines = nullptr;
+    QLabel *m_projection = nullptr;
 };

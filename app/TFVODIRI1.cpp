@@ -2,6 +2,7 @@
 
 #include "app/Login.h"
 #include "app/ProcessFlowPage.h"
+#include "db/DbError.h"
 #include "db/MainDatasets.h"
 #include "db/TableDataset.h"
 #include "manual/Manual.h"
@@ -194,6 +195,8 @@ void TFVODIRI1::switchTo(Page number)
 {
     LimpaTabShett();
     showTabSheet(number);
+    if (number == Page::ProcessFlow)
+        refreshCashProjection();
 }
 
 void TFVODIRI1::FormActivate()
@@ -204,6 +207,27 @@ void TFVODIRI1::FormActivate()
 void TFVODIRI1::Panel8Click()
 {
     guarded([this] { CashFlowReport::run(m_data, Dialogs::instance()); });
+}
+
+void TFVODIRI1::refreshCashProjection()
+{
+    try {
+        const auto shortfall = m_projection.firstShortfall(m_data.database(), QDate::currentDate());
+        m_flow->setCashProjection(CashProjection::message(shortfall), shortfall.has_value());
+    } catch (const DbError &) {
+        // A file that cannot be read just now leaves the page without the line rather
+        // than stopping the user on the way in; the pages say why when used.
+        m_flow->setCashProjection(QString(), false);
+    }
+}
+
+void TFVODIRI1::cashProjectionClick()
+{
+    guarded([this] {
+        const QDate today = QDate::currentDate();
+        CashFlowReport::run(m_data, Dialogs::instance(), today,
+                            today.addDays(CashProjection::horizonDays));
+    });
 }
 
 void TFVODIRI1::Panel16Click()
@@ -246,6 +270,8 @@ void TFVODIRI1::connectPages()
             [this] { switchTo(Page::Treasury); });
     connect(m_flow, &ProcessFlowPage::cashFlowRequested, this, &TFVODIRI1::Panel8Click);
     connect(m_flow, &ProcessFlowPage::financialResultRequested, this, &TFVODIRI1::Panel16Click);
+    connect(m_flow, &ProcessFlowPage::cashProjectionRequested, this,
+            &TFVODIRI1::cashProjectionClick);
     connect(m_flow, &ProcessFlowPage::helpRequested, this, [] {
         // The user always gets a manual: the program's own copy when the folder has none.
         Manual::ensureInWorkingDirectory();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/CashProjection.h"
 #include "titles/TitleKind.h"
 
 #include <QMainWindow>
@@ -98,6 +99,10 @@ public:
     void Panel20Click(); // receivables
     void Panel24Click(); // payables
     void ExtratoClick(); // account statement, the treasury page's "Extrato"
+    // The cash projection line: recomputed whenever the process-flow page is shown
+    // (every post is made on another page); its click is the cash flow of its period.
+    void refreshCashProjection();
+    void cashProjectionClick();
 
     ProcessFlowPage *processFlowPage() const { return m_flow; }
     CompanyPage *companyPage() const { return m_company; }
@@ -154,4 +159,5 @@ private:
     MovementSearchPage *m_movementSearch;
     AccountPickerPage *m_accountPicker;
     TForm_TESTC *m_transferDialog;
+    CashProjection::Cache m_projection;
 };

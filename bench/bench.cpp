@@ -19,6 +19,7 @@
 #include "prompts/Dialogs.h"
 #include "reports/AccountStatement.h"
 #include "reports/CashFlowReport.h"
+#include "reports/CashProjection.h"
 #include "reports/FinancialResultReport.h"
 #include "reports/PartiesReport.h"
 #include "reports/TitlesReport.h"
@@ -612,6 +613,50 @@ void benchReports(const QString &folder, MainDatasets &sets, RawConnection &raw,
     QDir::setCurrent(previous);
 }
 
+// ---------------------------------------------------------------------------------
+// The cash projection line of the process-flow page: computed afresh (after a post)
+// and shown again with the file unchanged, beside its statements on stock sqlite3.
+
+void benchCashProjection(Database &db, RawConnection &raw, int repeat)
+{
+    const QDate today(2025, 12, 1); // the generated years end on 2025-12-31
+    std::optional<CashProjection::Shortfall> found;
+    const double fresh =
+        timeMedian(repeat, [&] { found = CashProjection::firstShortfall(db, today); });
+    CashProjection::Cache cache;
+    cache.firstShortfall(db, today);
+    const double again = timeMedian(repeat, [&] { cache.firstShortfall(db, today); });
+    const double stock = timeMedian(repeat, [&] {
+        const char *credit = "SELECT (SELECT SUM(CAST(ROUND(SALINI * 10000) AS INTEGER)) FROM "
+                             "TES300) + (SELECT SUM(CASE WHEN CREDEB = 'Crédito' THEN "
+                             "CAST(ROUND(VLRMOV * 10000) AS INTEGER) ELSE -CAST(ROUND(VLRMOV * "
+                             "10000) AS INTEGER) END) FROM TES310 NOT INDEXED WHERE DATMOV <= "
+                             "'2025-12-01')";
+        raw.run(credit, 1);
+        for (const char *table : {"CRE200", "CAP100"}) {
+            raw.run(QStringLiteral("SELECT SUM(CAST(ROUND(VLRTIT * 10000) AS INTEGER)) FROM %1 "
+                                   "NOT INDEXED WHERE DATVEN < '2025-12-01' AND SITTIT = 'Aberto'")
+                        .arg(QLatin1String(table))
+                        .toUtf8()
+                        .constData(),
+                    1);
+            raw.run(QStringLiteral("SELECT DATVEN, SUM(CAST(ROUND(VLRTIT * 10000) AS INTEGER)) "
+                                   "FROM %1 WHERE DATVEN >= '2025-12-01' AND DATVEN <= "
+                                   "'2026-03-01' AND SITTIT = 'Aberto' GROUP BY DATVEN")
+                        .arg(QLatin1String(table))
+                        .toUtf8()
+                        .constData(),
+                    1);
+        }
+    });
+    const QString what = found
+                             ? QStringLiteral("negative on %1").arg(Values::formatDate(found->day))
+                             : QStringLiteral("positive");
+    row(qPrintable(QStringLiteral("(j) cash projection, 90 days (%1)").arg(what)), ms(fresh),
+        "50 ms", ms(stock), ratio(fresh, stock));
+    row("(j) cash projection, page shown again", ms(again), "50 ms");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -1026,6 +1071,7 @@ int main(int argc, char **argv)
             ms(worstMs), "100 ms", ms(stockWorstMs), ratio(worstMs, stockWorstMs));
 
         benchReports(folder, sets, raw, repeat);
+        benchCashProjection(db, raw, repeat);
     } catch (const DbError &e) {
         std::fprintf(stderr, "vodiri_bench: %s\n", qPrintable(e.message()));
         return 1;

@@ -126,14 +126,20 @@ QString fileName()
 
 std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, const QDate &today)
 {
+    return build(data, dialogs, today, today.addDays(30));
+}
+
+std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, const QDate &start,
+                                 const QDate &end)
+{
     const bool detailed = ReportPrompts::askOption(
         dialogs, QStringLiteral("Deseja listar os Títulos que compõe o Fluxo?"));
     const bool onlyReal = ReportPrompts::askOption(
         dialogs, QStringLiteral("Considerar apenas títulos do tipo Real?"));
     const bool onlyOpen =
         ReportPrompts::askOption(dialogs, QStringLiteral("Considerar apenas títulos Abertos?"));
-    const auto period = ReportPrompts::askPeriod(dialogs, Values::formatDate(today),
-                                                 Values::formatDate(today.addDays(30)), false);
+    const auto period = ReportPrompts::askPeriod(dialogs, Values::formatDate(start),
+                                                 Values::formatDate(end), false);
     if (!period)
         return std::nullopt;
 
@@ -247,6 +253,12 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, const QDa
 void run(MainDatasets &data, Dialogs &dialogs, const QDate &today)
 {
     if (const auto lines = build(data, dialogs, today))
+        ReportFile::publish(fileName(), *lines, dialogs);
+}
+
+void run(MainDatasets &data, Dialogs &dialogs, const QDate &start, const QDate &end)
+{
+    if (const auto lines = build(data, dialogs, start, end))
         ReportFile::publish(fileName(), *lines, dialogs);
 }
 

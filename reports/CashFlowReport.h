@@ -21,5 +21,9 @@ QString fileName(); // "Fluxo_de_caixa.html"
 // `today` gives the proposed period: the day itself and the thirty after it.
 std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, const QDate &today);
 void run(MainDatasets &data, Dialogs &dialogs, const QDate &today = QDate::currentDate());
+// The same questions in the same order, with the period proposed as given.
+std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, const QDate &start,
+                                 const QDate &end);
+void run(MainDatasets &data, Dialogs &dialogs, const QDate &start, const QDate &end);
 
 } // namespace CashFlowReport

@@ -1,0 +1,138 @@
+#include "reports/CashProjection.h"
+
+#include "db/Database.h"
+#include "db/Values.h"
+
+#include <QMap>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+namespace {
+
+// Amounts are summed by the engine as whole ten-thousandths, rounded row by row as
+// Money rounds, so the totals are exact; a value that is not a number counts as 0.
+QString units(const char *column)
+{
+    return QStringLiteral("CAST(ROUND(%1 * 10000) AS INTEGER)").arg(QLatin1String(column));
+}
+
+Money moneyAt(const QVector<QVector<QVariant>> &rows, int column = 0)
+{
+    return rows.isEmpty() ? Money() : Money::fromUnits(rows.first().value(column).toLongLong());
+}
+
+// Today's balance of all accounts: their initial balances plus the credits and
+// minus the debits moved up to today, as the account statement proposes it. The
+// whole table is read, which is quicker straight than through the date index.
+Money balanceToday(Database &db, const QString &today)
+{
+    const QString sql =
+        QStringLiteral("SELECT (SELECT COALESCE(SUM(%1), 0) FROM TES300) + "
+                       "(SELECT COALESCE(SUM(CASE WHEN CREDEB = 'Crédito' THEN %2 ELSE -%2 END), "
+                       "0) FROM TES310 NOT INDEXED WHERE DATMOV <= ?1)")
+            .arg(units("SALINI"), units("VLRMOV"));
+    return moneyAt(db.select(sql, {today}));
+}
+
+// Open titles of one table already past due: they are still expected, so they
+// count on today. Most of the file is before today, so it is read straight.
+Money overdue(Database &db, const char *table, const QString &today)
+{
+    const QString sql = QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %2 NOT INDEXED WHERE "
+                                       "DATVEN < ?1 AND SITTIT = 'Aberto' COLLATE VODIRI")
+                            .arg(units("VLRTIT"), QLatin1String(table));
+    return moneyAt(db.select(sql, {today}));
+}
+
+// Open titles of one table due within the window, summed per due date through the
+// date index.
+void addByDay(Database &db, const char *table, const QString &from, const QString &to, int sign,
+              QMap<QString, Money> &days)
+{
+    const QString sql = QStringLiteral("SELECT DATVEN, SUM(%1) FROM %2 WHERE DATVEN >= ?1 AND "
+                                       "DATVEN <= ?2 AND SITTIT = 'Aberto' COLLATE VODIRI "
+                                       "GROUP BY DATVEN")
+                            .arg(units("VLRTIT"), QLatin1String(table));
+    for (const auto &row : db.select(sql, {from, to})) {
+        const Money value = Money::fromUnits(row.value(1).toLongLong());
+        days[row.value(0).toString()] += sign > 0 ? value : -value;
+    }
+}
+
+} // namespace
+
+namespace CashProjection {
+
+std::optional<Shortfall> firstShortfall(Database &db, const QDate &today)
+{
+    // Only open titles enter: a settled one is already in the accounts' balances.
+    // Forecasts ("Previsão") count like real titles, as the cash flow counts them
+    // unless asked for real titles only. A receivable and a payable due on the same
+    // day are taken together: the day's closing balance is what the flow shows
+    // after its outflows.
+    const QString from = Values::isoFromDate(today);
+    const QString to = Values::isoFromDate(today.addDays(horizonDays));
+    Money balance = balanceToday(db, from);
+    balance += overdue(db, "CRE200", from);
+    balance -= overdue(db, "CAP100", from);
+
+    QMap<QString, Money> days; // ISO day -> the day's net movement, in date order
+    addByDay(db, "CRE200", from, to, +1, days);
+    addByDay(db, "CAP100", from, to, -1, days);
+
+    if (balance < Money() && !days.contains(from))
+        return Shortfall{today, balance};
+    for (auto it = days.cbegin(); it != days.cend(); ++it) {
+        balance += it.value();
+        if (balance < Money()) {
+            // A due date the file holds in a form that is not a day cannot be shown;
+            // it is still counted, and the shortfall is dated today at the latest.
+            const QDate day = Values::dateFromIso(it.key()).value_or(today);
+            return Shortfall{day, balance};
+        }
+    }
+    return std::nullopt;
+}
+
+QString currencyText(Money amount)
+{
+    // Ten-thousandths to cents, half away from zero.
+    const qint64 u = amount.units();
+    const qint64 cents = ((u < 0 ? -u : u) + 50) / 100;
+    QString whole = QString::number(cents / 100);
+    for (int i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, QLatin1Char('.'));
+    return QStringLiteral("R$ %1%2,%3")
+        .arg(u < 0 && cents > 0 ? QStringLiteral("-") : QString(), whole)
+        .arg(cents % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString message(const std::optional<Shortfall> &shortfall)
+{
+    if (!shortfall)
+        return QStringLiteral("Saldo projetado positivo nos próximos %1 dias").arg(horizonDays);
+    return QStringLiteral("Atenção: o saldo projetado fica negativo em %1 (%2)")
+        .arg(Values::formatDate(shortfall->day), currencyText(shortfall->balance));
+}
+
+std::optional<Shortfall> Cache::firstShortfall(Database &db, const QDate &today)
+{
+    const qint64 changes = db.handle() ? sqlite3_total_changes64(db.handle()) : -1;
+    const qint64 version =
+        db.handle()
+            ? db.select(QStringLiteral("PRAGMA data_version")).value(0).value(0).toLongLong()
+            : -1;
+    if (!m_valid || m_handle != db.handle() || m_today != today || m_changes != changes ||
+        m_dataVersion != version) {
+        m_result = CashProjection::firstShortfall(db, today);
+        m_valid = true;
+        m_handle = db.handle();
+        m_today = today;
+        m_changes = changes;
+        m_dataVersion = version;
+    }
+    return m_result;
+}
+
+} // namespace CashProjection
