@@ -236,6 +236,7 @@ void TestTreasury::settledTitleIsNotSettledAgain()
 void TestTreasury::transfer_data()
 {
     QTest::addColumn<QString>("accounts"); // registered account numbers, comma-separated
+    QTest::addColumn<QString>("origin");   // account and date of the page's movement
     QTest::addColumn<QString>("script");   // what the user does in the dialog
     QTest::addColumn<bool>("refuseOrigin");
     QTest::addColumn<QStringList>("rows"); // NUMCON|CREDEB|VLRMOV|HISMOV of TES310 afterwards
@@ -244,32 +245,46 @@ void TestTreasury::transfer_data()
 
     QTest::newRow("250 from 1 to 2")
         << "1,2"
+        << "1|10/03/2013"
         << "finish 250" << false
         << QStringList{"2|Crédito|250|Transferências entre contas, Conta Crédito:1",
                        "1|Débito|250|Transferências entre contas, Conta Destino:2"}
         << "2"
         << "Transferencia Realizada com sucesso!";
     QTest::newRow("cancelled on step 2") << "1,2"
+                                         << "1|10/03/2013"
                                          << "cancel" << false << QStringList() << "1"
                                          << "";
     QTest::newRow("value not a number, then closed") << "1,2"
+                                                     << "1|10/03/2013"
                                                      << "bad value" << false << QStringList() << "1"
                                                      << "\"duzentos\" não é um valor válido.";
     QTest::newRow("origin refused")
         << "1,2"
+        << "1|10/03/2013"
         << "finish 250" << true << QStringList() << "1"
         << "O registro não foi gravado: o banco de dados não aceita um dos valores "
            "(Movimento recusado).";
     QTest::newRow("no account to receive it")
         << ""
+        << "1|10/03/2013"
         << "finish 250" << false << QStringList() << "1"
         << "Nenhuma conta de destino foi escolhida: cadastre a conta que receberá o valor "
            "antes de transferir. Nada foi gravado.";
+    const char *noOrigin = "Informe a Conta e a Data do Movimento antes de transferir: é a "
+                           "conta de onde sairá o valor. Nada foi gravado.";
+    QTest::newRow("no origin account") << "1,2"
+                                       << "|10/03/2013"
+                                       << "finish 250" << false << QStringList() << "" << noOrigin;
+    QTest::newRow("no date") << "1,2"
+                             << "1|"
+                             << "finish 250" << false << QStringList() << "1" << noOrigin;
 }
 
 void TestTreasury::transfer()
 {
     QFETCH(QString, accounts);
+    QFETCH(QString, origin);
     QFETCH(QString, script);
     QFETCH(bool, refuseOrigin);
     QFETCH(QStringList, rows);
@@ -281,7 +296,7 @@ void TestTreasury::transfer()
     if (refuseOrigin)
         t.ws.exec("CREATE TRIGGER refuse BEFORE INSERT ON TES310 WHEN NEW.CREDEB = 'Débito' "
                   "BEGIN SELECT RAISE(ABORT, 'Movimento recusado'); END");
-    t.startMovement("1", "10/03/2013", "TR1", Transfer);
+    t.startMovement(origin.section('|', 0, 0), origin.section('|', 1), "TR1", Transfer);
 
     TForm_TESTC *dialog = t.window->transferDialog();
     bool onStep2 = false;
@@ -327,8 +342,10 @@ void TestTreasury::transfer()
         QCOMPARE(m->fieldText("CREDEB"), QString()); // nothing changed
     const QStringList said = t.dialogs.messages + t.dialogs.errors;
     QCOMPARE(said, shown.isEmpty() ? QStringList() : QStringList{shown});
-    // After a transfer the dialog's list is closed until the next showing.
-    QCOMPARE(dialog->accounts() && dialog->accounts()->isActive(), rows.isEmpty());
+    // After a transfer the dialog's list is closed until the next showing; a movement
+    // with no account or date never shows the dialog.
+    const bool asked = !origin.section('|', 0, 0).isEmpty() && !origin.section('|', 1).isEmpty();
+    QCOMPARE(dialog->accounts() && dialog->accounts()->isActive(), asked && rows.isEmpty());
 }
 
 void TestTreasury::movementTypes_data()
