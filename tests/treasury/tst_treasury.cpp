@@ -77,6 +77,7 @@ private slots:
 
 void TestTreasury::settlement_data()
 {
+    QTest::addColumn<QString>("date"); // of the movement
     QTest::addColumn<bool>("payable");
     QTest::addColumn<QString>("type");
     QTest::addColumn<QStringList>("title"); // VLRTIT, VLRJUR, VLRMUL, VLRABT as stored
@@ -88,36 +89,41 @@ void TestTreasury::settlement_data()
     const QStringList paidByCheque = {"Débito", "110", "Pagamentos Título do NF-7 Com Cheque",
                                       "Não"};
     QTest::newRow("overpaid: interest")
-        << true << Cheque << QStringList{"100", "2", "1", ""} << "110"
+        << "05/04/2016" << true << Cheque << QStringList{"100", "2", "1", ""} << "110"
         << QStringList{"9", "0", "110", "Pago"} << paidByCheque;
     QTest::newRow("underpaid: abatement")
-        << true << ByDebit << QStringList{"100", "2", "1", ""} << "90"
+        << "05/04/2016" << true << ByDebit << QStringList{"100", "2", "1", ""} << "90"
         << QStringList{"2", "13", "90", "Pago"}
         << QStringList{"Débito", "90", "Pagamentos Título do NF-7 Com Débito", "Não"};
     QTest::newRow("abatement replaced, not added")
-        << true << ByDebit << QStringList{"100", "", "", "5"} << "90"
+        << "05/04/2016" << true << ByDebit << QStringList{"100", "", "", "5"} << "90"
         << QStringList{"0", "5", "90", "Pago"}
         << QStringList{"Débito", "90", "Pagamentos Título do NF-7 Com Débito", "Não"};
     QTest::newRow("zero: nothing adjusted")
-        << true << ByDebit << QStringList{"100", "2", "1", ""} << "0"
+        << "05/04/2016" << true << ByDebit << QStringList{"100", "2", "1", ""} << "0"
         << QStringList{"2", "0", "0", "Pago"}
         << QStringList{"Débito", "0", "Pagamentos Título do NF-7 Com Débito", "Não"};
     QTest::newRow("0,1 + 0,2 at 0,3: no noise")
-        << true << ByDebit << QStringList{"0.1", "0.2", "", ""} << "0,3"
+        << "05/04/2016" << true << ByDebit << QStringList{"0.1", "0.2", "", ""} << "0,3"
         << QStringList{"0.2", "0", "0.3", "Pago"}
         << QStringList{"Débito", "0,3", "Pagamentos Título do NF-7 Com Débito", "Não"};
-    QTest::newRow("receivable") << false << Receipt << QStringList{"100", "2", "1", ""} << "110"
+    QTest::newRow("receivable") << "05/04/2016" << false << Receipt
+                                << QStringList{"100", "2", "1", ""} << "110"
                                 << QStringList{"9", "0", "110", "Recebido"}
                                 << QStringList{"Crédito", "110", "Recebimento do Título NF-7",
                                                "Não"};
     QTest::newRow("answer not a number")
-        << true << ByDebit << QStringList{"100", "2", "1", ""} << "cem"
+        << "05/04/2016" << true << ByDebit << QStringList{"100", "2", "1", ""} << "cem"
+        << QStringList{"2", "", "", "Aberto"} << QStringList{"", "", "", ""};
+    QTest::newRow("movement date not a date")
+        << "31/02/2016" << true << ByDebit << QStringList{"100", "2", "1", ""} << "100"
         << QStringList{"2", "", "", "Aberto"} << QStringList{"", "", "", ""};
 }
 
 // From the type selector to the title search and back with the title settled.
 void TestTreasury::settlement()
 {
+    QFETCH(QString, date);
     QFETCH(bool, payable);
     QFETCH(QString, type);
     QFETCH(QStringList, title);
@@ -134,7 +140,8 @@ void TestTreasury::settlement()
             row.append({amounts[i], title[i].toDouble()});
     insertRow(t.ws.database(), table, row);
     t.reload();
-    t.startMovement("001", "05/04/2016", "DOC 7", type);
+    t.startMovement("001", date, "DOC 7", type);
+    const bool dated = date == "05/04/2016";
 
     // Leaving the selector for the next entry opens the search in settlement mode.
     DBComboBox *selector = t.page()->typeSelector();
@@ -148,10 +155,11 @@ void TestTreasury::settlement()
     t.doubleClick(payable ? "DBGrid_Pesquisa_CPA100" : "DBGrid_Pesquisa_CRE200", 0);
     QCOMPARE(t.shownPage(), 6);
     QCOMPARE(t.dialogs.textPrompts,
-             QStringList{QStringLiteral("Confirmação do Valor | Confirme o valor de %1 do "
-                                        "Títulos: | %2")
-                             .arg(payable ? "pagamento" : "recebimento",
-                                  numberText(title[0]).replace('.', ','))});
+             dated ? QStringList{QStringLiteral("Confirmação do Valor | Confirme o valor de %1 do "
+                                                "Títulos: | %2")
+                                     .arg(payable ? "pagamento" : "recebimento",
+                                          numberText(title[0]).replace('.', ','))}
+                   : QStringList());
 
     const QString where = QStringLiteral("NUMTIT = 'NF-7'");
     QCOMPARE(QStringList({numberText(t.stored(table, "VLRJUR", where).value(0)),
@@ -165,7 +173,11 @@ void TestTreasury::settlement()
              movement);
     QVERIFY(m->isEditing()); // the user posts it
     if (written[3] == "Aberto") {
-        QCOMPARE(t.dialogs.errors, QStringList{QStringLiteral("\"cem\" não é um valor válido.")});
+        QCOMPARE(t.dialogs.errors,
+                 QStringList{dated ? QStringLiteral("\"cem\" não é um valor válido.")
+                                   : QStringLiteral("Valor inválido no campo \"Data do "
+                                                    "Movimento\": \"31/02/2016\" não é uma "
+                                                    "data válida. Utilize DD/MM/AAAA.")});
         return;
     }
     QVERIFY(t.dialogs.errors.isEmpty());
