@@ -17,11 +17,22 @@ QString destinationHistory(const QString &origin)
     return QStringLiteral("Transferências entre contas, Conta Crédito:") + origin;
 }
 
-void store(MainDatasets &data, const QString &destination, Money value)
+void checkOrigin(MainDatasets &data)
 {
     TableDataset &movement = *data.ADOTable_TES310;
     if (!movement.isEditing())
         throw UserError(MovementTypes::noMovementMessage());
+    if (movement.fieldText(QStringLiteral("NUMCON")).trimmed().isEmpty() ||
+        movement.fieldText(QStringLiteral("DATMOV")).trimmed().isEmpty())
+        throw UserError(QStringLiteral("Informe a Conta e a Data do Movimento antes de "
+                                       "transferir: é a conta de onde sairá o valor. Nada foi "
+                                       "gravado."));
+}
+
+void store(MainDatasets &data, const QString &destination, Money value)
+{
+    TableDataset &movement = *data.ADOTable_TES310;
+    checkOrigin(data);
     if (destination.isEmpty())
         throw UserError(QStringLiteral("Nenhuma conta de destino foi escolhida: cadastre a conta "
                                        "que receberá o valor antes de transferir. Nada foi "

@@ -15,6 +15,11 @@ namespace MovementTransfer {
 QString originHistory(const QString &destination);
 QString destinationHistory(const QString &origin);
 
+// Refuses (UserError) a movement with no account or no date: the debit would leave
+// no account and the credit would carry no date, so neither statement nor cash flow
+// would ever show the pair.
+void checkOrigin(MainDatasets &data);
+
 // Fills the movement being edited and stores both movements; then refreshes the
 // movements and makes the new credit current. Throws DbError when the file refuses
 // either movement: nothing is then stored and the movement stays in edit with the

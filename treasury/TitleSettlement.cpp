@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "db/MainDatasets.h"
 #include "db/UserError.h"
+#include "db/Values.h"
 #include "prompts/Dialogs.h"
 #include "titles/TitleDatasets.h"
 #include "treasury/MovementTypes.h"
@@ -79,6 +80,13 @@ bool TitleSettlement::settleOpenTitle(const QString &number)
         dialogs.showMessage(MovementTypes::noMovementMessage());
         return false;
     }
+    // The title takes the movement's date as its settlement date: a date that cannot
+    // be stored is named before the amount is asked.
+    const QString date = movement.fieldText(QStringLiteral("DATMOV"));
+    if (!date.trimmed().isEmpty() && !Values::parseDate(date))
+        throw UserError(QStringLiteral("Valor inválido no campo \"Data do Movimento\": \"%1\" "
+                                       "não é uma data válida. Utilize DD/MM/AAAA.")
+                            .arg(date));
 
     const Amounts title{amountOf(search, "VLRTIT"), amountOf(search, "VLRJUR"),
                         amountOf(search, "VLRMUL"), amountOf(search, "VLRABT")};

@@ -271,6 +271,7 @@ void TreasuryPage::transfer()
 {
     if (!m_transferDialog)
         return;
+    MovementTransfer::checkOrigin(m_data);
     if (m_transferDialog->showTransfer() != TForm_TESTC::Finished)
         return;
     MovementTransfer::store(m_data, m_transferDialog->destination(),

@@ -6,6 +6,7 @@
 
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <optional>
@@ -20,9 +21,25 @@ DBComboBox::DBComboBox(QWidget *parent)
     // The list completes what the user types ("Can" shows "Cancelado") without an
     // edit signal; what the list shows is what the record takes, at once, so that
     // a post from the navigator or any way out of the list stores the whole item.
-    connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString &text) {
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString &typed) {
         if (m_showing || !(hasFocus() || lineEdit()->hasFocus()))
             return;
+        // The completion keeps the case the user typed ("imp" shows "impostos");
+        // other parts compare these texts exactly, so the list's own spelling is
+        // shown and stored, the completed part still selected.
+        const QString text = listSpelling(typed);
+        if (text != typed) {
+            QLineEdit *edit = lineEdit();
+            const int cursor = edit->cursorPosition();
+            const int start = edit->selectionStart();
+            const int length = edit->selectionLength();
+            const QSignalBlocker blocker(edit);
+            edit->setText(text);
+            if (length > 0 && start + length == text.size())
+                edit->setSelection(text.size(), start - text.size());
+            else
+                edit->setCursorPosition(cursor);
+        }
         if (text != m_link->fieldText())
             m_link->userEdited(text);
     });
@@ -53,6 +70,12 @@ Dataset *DBComboBox::dataset() const
 QString DBComboBox::fieldName() const
 {
     return m_link->fieldName();
+}
+
+QString DBComboBox::listSpelling(const QString &text) const
+{
+    const int index = findText(text, Qt::MatchFixedString);
+    return index < 0 ? text : itemText(index);
 }
 
 void DBComboBox::showField(const QString &text)

@@ -30,6 +30,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    // The list item equal to `text` but for case, else `text` itself.
+    QString listSpelling(const QString &text) const;
     void showField(const QString &text);
     FieldLink *m_link;
     bool m_showing = false; // the list shows the field, nobody is typing

@@ -253,6 +253,18 @@ private slots:
             << "click"
             << "SELECT CLAGAS FROM CAP100 WHERE NUMTIT = 'A1'"
             << "Impostos";
+        QTest::newRow("expense class typed in lower case")
+            << P::Payables << "DBComboBox6"
+            << "imp"
+            << "click"
+            << "SELECT CLAGAS FROM CAP100 WHERE NUMTIT = 'A1'"
+            << "Impostos";
+        QTest::newRow("receivables situation typed in lower case, post at once")
+            << P::Receivables << "DBComboBox_SITTIT_Cre200"
+            << "aberto"
+            << "post"
+            << "SELECT SITTIT FROM CRE200 WHERE NUMTIT = 'R1'"
+            << "Aberto";
     }
 
     void completedListItemStoredWhole()

@@ -78,6 +78,7 @@ private slots:
 
 void TestTreasury::settlement_data()
 {
+    QTest::addColumn<QString>("date"); // of the movement
     QTest::addColumn<bool>("payable");
     QTest::addColumn<QString>("type");
     QTest::addColumn<QStringList>("title"); // VLRTIT, VLRJUR, VLRMUL, VLRABT as stored
@@ -89,36 +90,41 @@ void TestTreasury::settlement_data()
     const QStringList paidByCheque = {"Débito", "110", "Pagamentos Título do NF-7 Com Cheque",
                                       "Não"};
     QTest::newRow("overpaid: interest")
-        << true << Cheque << QStringList{"100", "2", "1", ""} << "110"
+        << "05/04/2016" << true << Cheque << QStringList{"100", "2", "1", ""} << "110"
         << QStringList{"9", "0", "110", "Pago"} << paidByCheque;
     QTest::newRow("underpaid: abatement")
-        << true << ByDebit << QStringList{"100", "2", "1", ""} << "90"
+        << "05/04/2016" << true << ByDebit << QStringList{"100", "2", "1", ""} << "90"
         << QStringList{"2", "13", "90", "Pago"}
         << QStringList{"Débito", "90", "Pagamentos Título do NF-7 Com Débito", "Não"};
     QTest::newRow("abatement replaced, not added")
-        << true << ByDebit << QStringList{"100", "", "", "5"} << "90"
+        << "05/04/2016" << true << ByDebit << QStringList{"100", "", "", "5"} << "90"
         << QStringList{"0", "5", "90", "Pago"}
         << QStringList{"Débito", "90", "Pagamentos Título do NF-7 Com Débito", "Não"};
     QTest::newRow("zero: nothing adjusted")
-        << true << ByDebit << QStringList{"100", "2", "1", ""} << "0"
+        << "05/04/2016" << true << ByDebit << QStringList{"100", "2", "1", ""} << "0"
         << QStringList{"2", "0", "0", "Pago"}
         << QStringList{"Débito", "0", "Pagamentos Título do NF-7 Com Débito", "Não"};
     QTest::newRow("0,1 + 0,2 at 0,3: no noise")
-        << true << ByDebit << QStringList{"0.1", "0.2", "", ""} << "0,3"
+        << "05/04/2016" << true << ByDebit << QStringList{"0.1", "0.2", "", ""} << "0,3"
         << QStringList{"0.2", "0", "0.3", "Pago"}
         << QStringList{"Débito", "0,3", "Pagamentos Título do NF-7 Com Débito", "Não"};
-    QTest::newRow("receivable") << false << Receipt << QStringList{"100", "2", "1", ""} << "110"
+    QTest::newRow("receivable") << "05/04/2016" << false << Receipt
+                                << QStringList{"100", "2", "1", ""} << "110"
                                 << QStringList{"9", "0", "110", "Recebido"}
                                 << QStringList{"Crédito", "110", "Recebimento do Título NF-7",
                                                "Não"};
     QTest::newRow("answer not a number")
-        << true << ByDebit << QStringList{"100", "2", "1", ""} << "cem"
+        << "05/04/2016" << true << ByDebit << QStringList{"100", "2", "1", ""} << "cem"
+        << QStringList{"2", "", "", "Aberto"} << QStringList{"", "", "", ""};
+    QTest::newRow("movement date not a date")
+        << "31/02/2016" << true << ByDebit << QStringList{"100", "2", "1", ""} << "100"
         << QStringList{"2", "", "", "Aberto"} << QStringList{"", "", "", ""};
 }
 
 // From the type selector to the title search and back with the title settled.
 void TestTreasury::settlement()
 {
+    QFETCH(QString, date);
     QFETCH(bool, payable);
     QFETCH(QString, type);
     QFETCH(QStringList, title);
@@ -135,7 +141,8 @@ void TestTreasury::settlement()
             row.append({amounts[i], title[i].toDouble()});
     insertRow(t.ws.database(), table, row);
     t.reload();
-    t.startMovement("001", "05/04/2016", "DOC 7", type);
+    t.startMovement("001", date, "DOC 7", type);
+    const bool dated = date == "05/04/2016";
 
     // Leaving the selector for the next entry opens the search in settlement mode.
     DBComboBox *selector = t.page()->typeSelector();
@@ -150,10 +157,11 @@ void TestTreasury::settlement()
     t.doubleClick(payable ? "DBGrid_Pesquisa_CPA100" : "DBGrid_Pesquisa_CRE200", 0);
     QCOMPARE(t.shownPage(), 6);
     QCOMPARE(t.dialogs.textPrompts,
-             QStringList{QStringLiteral("Confirmação do Valor | Confirme o valor de %1 do "
-                                        "Títulos: | %2")
-                             .arg(payable ? "pagamento" : "recebimento",
-                                  numberText(title[0]).replace('.', ','))});
+             dated ? QStringList{QStringLiteral("Confirmação do Valor | Confirme o valor de %1 do "
+                                                "Títulos: | %2")
+                                     .arg(payable ? "pagamento" : "recebimento",
+                                          numberText(title[0]).replace('.', ','))}
+                   : QStringList());
 
     const QString where = QStringLiteral("NUMTIT = 'NF-7'");
     QCOMPARE(QStringList({numberText(t.stored(table, "VLRJUR", where).value(0)),
@@ -167,7 +175,11 @@ void TestTreasury::settlement()
              movement);
     QVERIFY(m->isEditing()); // the user posts it
     if (written[3] == "Aberto") {
-        QCOMPARE(t.dialogs.errors, QStringList{QStringLiteral("\"cem\" não é um valor válido.")});
+        QCOMPARE(t.dialogs.errors,
+                 QStringList{dated ? QStringLiteral("\"cem\" não é um valor válido.")
+                                   : QStringLiteral("Valor inválido no campo \"Data do "
+                                                    "Movimento\": \"31/02/2016\" não é uma "
+                                                    "data válida. Utilize DD/MM/AAAA.")});
         return;
     }
     QVERIFY(t.dialogs.errors.isEmpty());
@@ -238,6 +250,7 @@ void TestTreasury::settledTitleIsNotSettledAgain()
 void TestTreasury::transfer_data()
 {
     QTest::addColumn<QString>("accounts"); // registered account numbers, comma-separated
+    QTest::addColumn<QString>("origin");   // account and date of the page's movement
     QTest::addColumn<QString>("script");   // what the user does in the dialog
     QTest::addColumn<bool>("refuseOrigin");
     QTest::addColumn<QStringList>("rows"); // NUMCON|CREDEB|VLRMOV|HISMOV of TES310 afterwards
@@ -246,32 +259,46 @@ void TestTreasury::transfer_data()
 
     QTest::newRow("250 from 1 to 2")
         << "1,2"
+        << "1|10/03/2013"
         << "finish 250" << false
         << QStringList{"2|Crédito|250|Transferências entre contas, Conta Crédito:1",
                        "1|Débito|250|Transferências entre contas, Conta Destino:2"}
         << "2"
         << "Transferencia Realizada com sucesso!";
     QTest::newRow("cancelled on step 2") << "1,2"
+                                         << "1|10/03/2013"
                                          << "cancel" << false << QStringList() << "1"
                                          << "";
     QTest::newRow("value not a number, then closed") << "1,2"
+                                                     << "1|10/03/2013"
                                                      << "bad value" << false << QStringList() << "1"
                                                      << "\"duzentos\" não é um valor válido.";
     QTest::newRow("origin refused")
         << "1,2"
+        << "1|10/03/2013"
         << "finish 250" << true << QStringList() << "1"
         << "O registro não foi gravado: o banco de dados não aceita um dos valores "
            "(Movimento recusado).";
     QTest::newRow("no account to receive it")
         << ""
+        << "1|10/03/2013"
         << "finish 250" << false << QStringList() << "1"
         << "Nenhuma conta de destino foi escolhida: cadastre a conta que receberá o valor "
            "antes de transferir. Nada foi gravado.";
+    const char *noOrigin = "Informe a Conta e a Data do Movimento antes de transferir: é a "
+                           "conta de onde sairá o valor. Nada foi gravado.";
+    QTest::newRow("no origin account") << "1,2"
+                                       << "|10/03/2013"
+                                       << "finish 250" << false << QStringList() << "" << noOrigin;
+    QTest::newRow("no date") << "1,2"
+                             << "1|"
+                             << "finish 250" << false << QStringList() << "1" << noOrigin;
 }
 
 void TestTreasury::transfer()
 {
     QFETCH(QString, accounts);
+    QFETCH(QString, origin);
     QFETCH(QString, script);
     QFETCH(bool, refuseOrigin);
     QFETCH(QStringList, rows);
@@ -283,7 +310,7 @@ void TestTreasury::transfer()
     if (refuseOrigin)
         t.ws.exec("CREATE TRIGGER refuse BEFORE INSERT ON TES310 WHEN NEW.CREDEB = 'Débito' "
                   "BEGIN SELECT RAISE(ABORT, 'Movimento recusado'); END");
-    t.startMovement("1", "10/03/2013", "TR1", Transfer);
+    t.startMovement(origin.section('|', 0, 0), origin.section('|', 1), "TR1", Transfer);
 
     TForm_TESTC *dialog = t.window->transferDialog();
     bool onStep2 = false;
@@ -329,8 +356,10 @@ void TestTreasury::transfer()
         QCOMPARE(m->fieldText("CREDEB"), QString()); // nothing changed
     const QStringList said = t.dialogs.messages + t.dialogs.errors;
     QCOMPARE(said, shown.isEmpty() ? QStringList() : QStringList{shown});
-    // After a transfer the dialog's list is closed until the next showing.
-    QCOMPARE(dialog->accounts() && dialog->accounts()->isActive(), rows.isEmpty());
+    // After a transfer the dialog's list is closed until the next showing; a movement
+    // with no account or date never shows the dialog.
+    const bool asked = !origin.section('|', 0, 0).isEmpty() && !origin.section('|', 1).isEmpty();
+    QCOMPARE(dialog->accounts() && dialog->accounts()->isActive(), asked && rows.isEmpty());
 }
 
 void TestTreasury::movementTypes_data()
