@@ -134,6 +134,16 @@ void TestSampleData::businessOpensInTheProgram()
     window.showTabSheet(TFVODIRI1::Page::Receivables);
     QCOMPARE(data.ADOTable_CRE200->recordCount(), one("SELECT COUNT(*) FROM CRE200").toInt());
     QCOMPARE(dialogs.log, QStringList());
+
+    // Its account statement and cash flow run on the answers offered, without a word.
+    window.ExtratoClick();
+    window.Panel8Click();
+    QCOMPARE(dialogs.messages, QStringList());
+    QCOMPARE(dialogs.errors, QStringList());
+    QCOMPARE(dialogs.shellOpens, (QStringList{QStringLiteral("Extrato_Conta.html"),
+                                              QStringLiteral("Fluxo_de_caixa.html")}));
+    for (const QString &page : dialogs.shellOpens)
+        QVERIFY2(QFile(page).size() > 1000, qPrintable(page));
 }
 
 void TestSampleData::settledTitlesHaveTheirMovement_data()
