@@ -3,11 +3,14 @@
 //
 //   vodiri_pages --png FOLDER
 //   vodiri_pages --manual SOURCE.md OUTPUT.pdf
+//   vodiri_pages --readme FOLDER      the README's pictures, a report page among them
 
 #include "app/TFVODIRI1.h"
 #include "db/Database.h"
 #include "db/MainDatasets.h"
 #include "manual/Manual.h"
+#include "prompts/Dialogs.h"
+#include "reports/Windows1252.h"
 #include "resources/Resources.h"
 #include "sample/SampleData.h"
 #include "treasury/TForm_TESTC.h"
@@ -15,9 +18,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTextStream>
 #include <QTimer>
+#include <QtMath>
 
 #include <cstdio>
 #include <memory>
@@ -85,6 +91,8 @@ public:
         return QImage();
     }
 
+    TFVODIRI1 &window() { return *m_window; }
+
 private:
     QTemporaryDir m_dir;
     QString m_previous;
@@ -92,6 +100,39 @@ private:
     std::unique_ptr<MainDatasets> m_data;
     std::unique_ptr<TFVODIRI1> m_window;
 };
+
+// Answers every prompt with what it offers and every question with No, as a user
+// pressing Enter would; the pictures never wait for anyone.
+class OfferedAnswers : public Dialogs
+{
+public:
+    bool askText(const QString &, const QString &, QString &) override { return true; }
+    bool askYesNo(const QString &, const QString &) override { return false; }
+    Answer askYesNoCancel(const QString &, const QString &) override { return Answer::No; }
+    bool askOkCancel(const QString &) override { return false; }
+    void showMessage(const QString &) override {}
+    void showError(const QString &) override {}
+    void openWithShell(const QString &target) override { opened = target; }
+    QString opened;
+};
+
+// A report page as a browser shows it, at a browser window's width.
+QImage reportPicture(const QString &file)
+{
+    QFile page(file);
+    if (!page.open(QIODevice::ReadOnly))
+        return QImage();
+    QTextDocument doc;
+    doc.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    doc.setHtml(Windows1252::decode(page.readAll()));
+    doc.setTextWidth(900);
+    const QSize size(qMax(900, qCeil(doc.size().width())), qMin(700, qCeil(doc.size().height())));
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    doc.drawContents(&painter, QRectF(QPointF(0, 0), size));
+    return image;
+}
 
 int fail(const QString &message)
 {
@@ -117,6 +158,26 @@ int main(int argc, char *argv[])
             if (!stage.picture(name).save(QDir(folder).filePath(name + QStringLiteral(".png"))))
                 return fail(QStringLiteral("could not write %1.png in %2").arg(name, folder));
         }
+        return 0;
+    }
+
+    if (args.size() == 3 && args[1] == QLatin1String("--readme")) {
+        const QDir folder(QDir(args[2]).absolutePath());
+        QDir().mkpath(folder.path());
+        Stage stage;
+        const QList<QPair<QString, QString>> pages{{"TabSheet1", "fluxo-do-processo.png"},
+                                                   {"TabSheet4", "contas-a-receber.png"},
+                                                   {"TabSheet6", "tesouraria.png"}};
+        for (const auto &[name, file] : pages)
+            if (!stage.picture(name).save(folder.filePath(file)))
+                return fail(QStringLiteral("could not write %1").arg(file));
+        OfferedAnswers answers;
+        Dialogs::install(&answers);
+        stage.window().Panel8Click();
+        Dialogs::install(nullptr);
+        if (answers.opened.isEmpty() ||
+            !reportPicture(answers.opened).save(folder.filePath("fluxo-de-caixa.png")))
+            return fail(QStringLiteral("the cash flow could not be pictured"));
         return 0;
     }
 
