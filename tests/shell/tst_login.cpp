@@ -1,6 +1,7 @@
 // The login: the exact comparison, the messages and their order, and the dialog's
 // ways of closing (there is no cancel) and of not closing.
 
+#include "GuiTestHelpers.h"
 #include "ScriptedDialogs.h"
 #include "app/Login.h"
 #include "app/dialogs/TForm_Senha.h"
@@ -50,16 +51,11 @@ PictureButton *confirmButton(QWidget *dialog)
     return dialog->findChild<PictureButton *>(QStringLiteral("Panel2"));
 }
 
-// A mouse click as the user makes it: through the window, on whatever lies there.
-void clickAt(QWidget *widget, QPoint pos)
-{
-    QWidget *top = widget->window();
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, pos));
-}
+using GuiTest::clickAt;
 
 void clickOn(QWidget *widget)
 {
-    clickAt(widget, widget->rect().center());
+    clickAt(widget);
 }
 
 QPoint captionCentre(PictureButton *button)
@@ -111,17 +107,10 @@ void end(QWidget *dialog, Ending ending)
 // belongs to `scope`, so it ends with the test that started it.
 void whenDialogUp(QObject *scope, std::function<void(QWidget *)> steps, bool *seen)
 {
-    auto *timer = new QTimer(scope);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, steps, seen] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !qobject_cast<TForm_Senha *>(modal))
-            return;
-        timer->stop();
+    GuiTest::whenModalUp<TForm_Senha>(scope, [steps, seen](TForm_Senha *dialog) {
         *seen = true;
-        steps(modal);
+        steps(dialog);
     });
-    timer->start();
 }
 
 } // namespace

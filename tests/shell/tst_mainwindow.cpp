@@ -2,6 +2,7 @@
 // process-flow buttons, "Voltar", the search entries and returns with their route
 // values, the general error report and the navigator's delete confirmation.
 
+#include "GuiTestHelpers.h"
 #include "ScriptedDialogs.h"
 #include "TestWorkspace.h"
 
@@ -500,10 +501,8 @@ private slots:
         window->LimpaTabShett();
         window->showTabSheet(4);
         QApplication::setActiveWindow(window.get());
-        QTimer::singleShot(50, [] {
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        });
+        QObject scope;
+        GuiTest::whenModalUp<QWidget>(&scope, [](QWidget *modal) { modal->close(); });
         QMessageBox box(QMessageBox::Information, QStringLiteral("x"), QStringLiteral("y"),
                         QMessageBox::Ok, window.get());
         box.exec();
@@ -625,14 +624,10 @@ private slots:
         // Page switches made before the start must not survive the login.
         window->LimpaTabShett();
         window->showTabSheet(5);
-        // Answer the dialog as soon as it is up, however long that takes.
-        QTimer poll;
-        poll.setInterval(20);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            QWidget *login = QApplication::activeModalWidget();
-            if (!login)
-                return;
-            poll.stop();
+        // Answer the dialog as soon as it is up, however long that takes; the watch
+        // ends with this case when no dialog comes.
+        QObject scope;
+        GuiTest::whenModalUp<QWidget>(&scope, [&](QWidget *login) {
             auto *userEdit = login->findChild<QLineEdit *>(QStringLiteral("Edit1"));
             auto *passwordEdit = login->findChild<QLineEdit *>(QStringLiteral("MaskEdit1"));
             QVERIFY(userEdit && passwordEdit);
@@ -640,7 +635,6 @@ private slots:
             passwordEdit->setText(password);
             login->close();
         });
-        poll.start();
         QCOMPARE(window->start(), started);
         QCOMPARE(dialogs->messages, messages);
         QCOMPARE(window->isVisible(), started);

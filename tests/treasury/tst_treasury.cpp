@@ -2,6 +2,7 @@
 // both searches, the transfer between accounts with its dialog, the movement types,
 // the account picker and what happens without a movement in edit.
 
+#include "GuiTestHelpers.h"
 #include "TreasuryTestSupport.h"
 
 #include "titles/TitleDatasets.h"
@@ -31,16 +32,7 @@ const QString Transfer = QStringLiteral("Transferências (Entre Contas)");
 // Runs `script` on the transfer dialog as soon as it is up, however long that takes.
 void whenDialogShows(TForm_TESTC *dialog, std::function<void()> script)
 {
-    auto *poll = new QTimer(dialog);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, dialog, [=] {
-        if (QApplication::activeModalWidget() != dialog)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        script();
-    });
-    poll->start();
+    GuiTest::whenModalUp<TForm_TESTC>(dialog, [script](TForm_TESTC *) { script(); });
 }
 
 void clickPanel(QWidget *dialog, const char *name)
