@@ -10,6 +10,7 @@
 #include "widgets/PageFrame.h"
 #include "widgets/PageStyle.h"
 #include "widgets/PictureButton.h"
+#include "widgets/SearchStep.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -35,55 +36,24 @@ TitleSearchPage::TitleSearchPage(MainDatasets &data, TitleKind kind, QWidget *pa
     QVBoxLayout *page = frame.body();
     page->setSpacing(6);
 
-    auto *step1 = new QGroupBox(QStringLiteral("Passo 1 - Definir campo de Pesquisa"), this);
-    step1->setObjectName(QStringLiteral("GroupBox_Pesquisa1"));
-    auto *form = new QGridLayout(step1);
-    form->setContentsMargins(10, 6, 10, 8);
-    form->setHorizontalSpacing(10);
-    form->setVerticalSpacing(2);
-
-    m_text1 = new QLineEdit(step1);
-    m_text1->setObjectName(receivable ? QStringLiteral("Edit_Pesquisa_Cre")
-                                      : QStringLiteral("Edit_Pesquisa_CPA"));
-    m_text2 = new QLineEdit(step1);
-    m_text2->setObjectName(receivable ? QStringLiteral("Edit_Pesquisa_Cre2")
-                                      : QStringLiteral("Edit_Pesquisa_CPA2"));
-    m_choice = new QComboBox(step1);
-    m_choice->setObjectName(receivable ? QStringLiteral("ComboBox_Pesquisa_CRE")
-                                       : QStringLiteral("ComboBox_Pesquisa_CPA"));
-    m_choice->setEditable(true);
-    m_choice->setInsertPolicy(QComboBox::NoInsert);
-    m_choice->addItems(titleSearchChoices(kind));
-    m_choice->setMaxVisibleItems(m_choice->count());
-    m_choice->setCurrentIndex(0);
-    m_choice->setMinimumContentsLength(30);
-    m_choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-
-    auto *searchLabel = new QLabel(QStringLiteral("Pesquisar"), step1);
-    searchLabel->setBuddy(m_text1);
-    auto *fieldLabel = new QLabel(QStringLiteral("No Campo"), step1);
-    fieldLabel->setBuddy(m_choice);
-    form->addWidget(searchLabel, 0, 0);
-    form->addWidget(m_text1, 1, 0);
-    form->addWidget(m_text2, 1, 1);
-    form->addWidget(fieldLabel, 0, 2);
-    form->addWidget(m_choice, 1, 2);
-    form->setColumnStretch(0, 3);
-    form->setColumnStretch(1, 2);
-    form->setColumnStretch(2, 3);
-
-    auto *run =
-        new PictureButton(QString::fromLatin1(Icons::RunSearch), PageStyle::Titles.strong, step1);
-    run->setObjectName(receivable ? QStringLiteral("Panel23") : QStringLiteral("Panel26"));
-    run->setPictureObjectName(receivable ? QStringLiteral("Image_Pesquisa_CRE")
-                                         : QStringLiteral("Image_Pesquisa_CPA"));
-    run->setFrameHint(QStringLiteral("Click para executar a pesquisa"));
-    run->setPictureHint(QStringLiteral("Click para executar a pesquisa"));
+    SearchStep step1(
+        this,
+        receivable ? QStringLiteral("Edit_Pesquisa_Cre") : QStringLiteral("Edit_Pesquisa_CPA"),
+        receivable ? QStringLiteral("Edit_Pesquisa_Cre2") : QStringLiteral("Edit_Pesquisa_CPA2"),
+        receivable ? QStringLiteral("ComboBox_Pesquisa_CRE")
+                   : QStringLiteral("ComboBox_Pesquisa_CPA"),
+        titleSearchChoices(kind));
+    m_text1 = step1.text1;
+    m_text2 = step1.text2;
+    m_choice = step1.choice;
+    PictureButton *run = step1.addRunButton(
+        PageStyle::Titles.strong,
+        receivable ? QStringLiteral("Panel23") : QStringLiteral("Panel26"),
+        receivable ? QStringLiteral("Image_Pesquisa_CRE") : QStringLiteral("Image_Pesquisa_CPA"));
     run->setFixedSize(48, 48);
     connect(run, &PictureButton::frameClicked, this, &TitleSearchPage::runSearch);
     connect(run, &PictureButton::pictureClicked, this, &TitleSearchPage::runSearch);
-    form->addWidget(run, 0, 3, 2, 1, Qt::AlignVCenter);
-    page->addWidget(step1);
+    page->addWidget(step1.box);
 
     auto *step2 = new QGroupBox(
         receivable ? QStringLiteral("Passo 2 – Selecionar Registro conforme campo de pesquisa")

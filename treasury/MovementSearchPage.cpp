@@ -7,7 +7,9 @@
 #include "widgets/BackFrame.h"
 #include "widgets/DBGrid.h"
 #include "widgets/PageFrame.h"
+#include "widgets/PageStyle.h"
 #include "widgets/PictureButton.h"
+#include "widgets/SearchStep.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -18,10 +20,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-const QColor TreasuryFrame(0xce, 0x5c, 0x00);
-}
-
 MovementSearchPage::MovementSearchPage(MainDatasets &data, QWidget *parent)
     : QWidget(parent), m_query(data.ADOQuery_TES310_Pes)
 {
@@ -30,49 +28,20 @@ MovementSearchPage::MovementSearchPage(MainDatasets &data, QWidget *parent)
     QVBoxLayout *page = frame.body();
     page->setSpacing(6);
 
-    auto *step1 = new QGroupBox(QStringLiteral("Passo 1 - Definir campo de Pesquisa"), this);
-    step1->setObjectName(QStringLiteral("GroupBox_Pesquisa1"));
-    auto *form = new QGridLayout(step1);
-    form->setContentsMargins(10, 6, 10, 8);
-    form->setHorizontalSpacing(10);
-    form->setVerticalSpacing(2);
-    m_text1 = new QLineEdit(step1);
-    m_text1->setObjectName(QStringLiteral("Edit_Pesquisa_TES"));
-    m_text2 = new QLineEdit(step1);
-    m_text2->setObjectName(QStringLiteral("Edit_Pesquisa_TES2"));
-    m_choice = new QComboBox(step1);
-    m_choice->setObjectName(QStringLiteral("ComboBox_Pesquisa_TES"));
-    m_choice->setEditable(true);
-    m_choice->setInsertPolicy(QComboBox::NoInsert);
-    m_choice->addItems(movementSearchChoices());
-    m_choice->setMaxVisibleItems(m_choice->count());
-    m_choice->setCurrentIndex(0);
-    m_choice->setMinimumContentsLength(30);
-    m_choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    auto *searchLabel = new QLabel(QStringLiteral("Pesquisar"), step1);
-    searchLabel->setBuddy(m_text1);
-    auto *fieldLabel = new QLabel(QStringLiteral("No Campo"), step1);
-    fieldLabel->setBuddy(m_choice);
-    form->addWidget(searchLabel, 0, 0);
-    form->addWidget(m_text1, 1, 0);
-    form->addWidget(m_text2, 1, 1);
-    form->addWidget(fieldLabel, 0, 2);
-    form->addWidget(m_choice, 1, 2);
-    form->setColumnStretch(0, 3);
-    form->setColumnStretch(1, 2);
-    form->setColumnStretch(2, 3);
-
-    auto *run = new PictureButton(QString::fromLatin1(Icons::RunSearch), TreasuryFrame, step1);
-    run->setObjectName(QStringLiteral("Panel_Pesquisa_TES"));
-    run->setPictureObjectName(QStringLiteral("Image_Pesquisa_TES"));
-    run->setFrameHint(QStringLiteral("Click para executar a pesquisa"));
-    run->setPictureHint(QStringLiteral("Click para executar a pesquisa"));
+    SearchStep step1(this, QStringLiteral("Edit_Pesquisa_TES"),
+                     QStringLiteral("Edit_Pesquisa_TES2"), QStringLiteral("ComboBox_Pesquisa_TES"),
+                     movementSearchChoices());
+    m_text1 = step1.text1;
+    m_text2 = step1.text2;
+    m_choice = step1.choice;
+    PictureButton *run =
+        step1.addRunButton(PageStyle::Treasury.strong, QStringLiteral("Panel_Pesquisa_TES"),
+                           QStringLiteral("Image_Pesquisa_TES"));
     run->setCaption(QStringLiteral("Pesquisar"));
     run->setFixedSize(run->sizeHint());
     connect(run, &PictureButton::frameClicked, this, &MovementSearchPage::PesquisarClick);
     connect(run, &PictureButton::pictureClicked, this, &MovementSearchPage::PesquisarClick);
-    form->addWidget(run, 0, 3, 2, 1, Qt::AlignVCenter);
-    page->addWidget(step1);
+    page->addWidget(step1.box);
 
     auto *step2 = new QGroupBox(
         QStringLiteral("Passo 2 – Selecionar Registro conforme resultado da pesquisa"), this);

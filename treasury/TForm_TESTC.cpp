@@ -7,6 +7,7 @@
 #include "prompts/Guard.h"
 #include "resources/Resources.h"
 #include "widgets/DBGrid.h"
+#include "widgets/PageStyle.h"
 #include "widgets/PictureButton.h"
 
 #include <QGridLayout>
@@ -22,8 +23,6 @@
 #include <algorithm>
 
 namespace {
-
-const QColor TreasuryFrame(0xce, 0x5c, 0x00);
 
 QPixmap nextPicture()
 {
@@ -52,7 +51,7 @@ PictureButton *panel(const QString &name, const QPixmap &picture, const QString 
     auto *b = new PictureButton(parent);
     b->setObjectName(name);
     b->setPicture(picture);
-    b->setFrameColor(TreasuryFrame);
+    b->setFrameColor(PageStyle::Treasury.strong);
     b->setCaption(caption);
     b->setFrameHint(caption);
     b->setPictureHint(caption);
