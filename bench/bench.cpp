@@ -615,7 +615,9 @@ void benchReports(const QString &folder, MainDatasets &sets, RawConnection &raw,
 
 // ---------------------------------------------------------------------------------
 // The cash projection line of the process-flow page: computed afresh (after a post)
-// and shown again with the file unchanged, beside its statements on stock sqlite3.
+// and shown again with the file unchanged, beside its statements on stock sqlite3
+// over the daily totals, and beside the same sums over the rows themselves (what a
+// file without the totals costs).
 
 void benchCashProjection(Database &db, RawConnection &raw, int repeat)
 {
@@ -626,35 +628,44 @@ void benchCashProjection(Database &db, RawConnection &raw, int repeat)
     CashProjection::Cache cache;
     cache.firstShortfall(db, today);
     const double again = timeMedian(repeat, [&] { cache.firstShortfall(db, today); });
-    const double stock = timeMedian(repeat, [&] {
-        const char *credit = "SELECT (SELECT SUM(CAST(ROUND(SALINI * 10000) AS INTEGER)) FROM "
-                             "TES300) + (SELECT SUM(CASE WHEN CREDEB = 'Crédito' THEN "
-                             "CAST(ROUND(VLRMOV * 10000) AS INTEGER) ELSE -CAST(ROUND(VLRMOV * "
-                             "10000) AS INTEGER) END) FROM TES310 NOT INDEXED WHERE DATMOV <= "
-                             "'2025-12-01')";
-        raw.run(credit, 1);
-        for (const char *table : {"CRE200", "CAP100"}) {
-            raw.run(QStringLiteral("SELECT SUM(CAST(ROUND(VLRTIT * 10000) AS INTEGER)) FROM %1 "
-                                   "NOT INDEXED WHERE DATVEN < '2025-12-01' AND SITTIT = 'Aberto'")
-                        .arg(QLatin1String(table))
-                        .toUtf8()
-                        .constData(),
-                    1);
-            raw.run(QStringLiteral("SELECT DATVEN, SUM(CAST(ROUND(VLRTIT * 10000) AS INTEGER)) "
-                                   "FROM %1 WHERE DATVEN >= '2025-12-01' AND DATVEN <= "
-                                   "'2026-03-01' AND SITTIT = 'Aberto' GROUP BY DATVEN")
-                        .arg(QLatin1String(table))
-                        .toUtf8()
-                        .constData(),
-                    1);
-        }
-    });
+    auto runAll = [&](const QStringList &statements) {
+        for (const QString &sql : statements)
+            raw.run(sql.toUtf8().constData(), 1);
+    };
+    const QString units = QStringLiteral("CAST(ROUND(%1 * 10000) AS INTEGER)");
+    QStringList totals = {QStringLiteral(
+        "SELECT (SELECT SUM(%1) FROM TES300) + (SELECT SUM(CASE WHEN SITUACAO = 'Crédito' "
+        "THEN UNIDADES ELSE -UNIDADES END) FROM RESUMO_DIA WHERE ORIGEM = 'TES310' AND DIA <= "
+        "'2025-12-01')")
+                              .arg(units.arg("SALINI"))};
+    QStringList rows = {QStringLiteral(
+        "SELECT (SELECT SUM(%1) FROM TES300) + (SELECT SUM(CASE WHEN CREDEB = 'Crédito' THEN "
+        "%2 ELSE -%2 END) FROM TES310 NOT INDEXED WHERE DATMOV <= '2025-12-01')")
+                            .arg(units.arg("SALINI"), units.arg("VLRMOV"))};
+    for (const char *table : {"CRE200", "CAP100"}) {
+        totals << QStringLiteral("SELECT SUM(UNIDADES) FROM RESUMO_DIA WHERE ORIGEM = '%1' AND "
+                                 "DIA < '2025-12-01' AND SITUACAO = 'Aberto'")
+                      .arg(QLatin1String(table))
+               << QStringLiteral("SELECT DIA, SUM(UNIDADES) FROM RESUMO_DIA WHERE ORIGEM = '%1' "
+                                 "AND DIA >= '2025-12-01' AND DIA <= '2026-03-01' AND SITUACAO "
+                                 "= 'Aberto' GROUP BY DIA")
+                      .arg(QLatin1String(table));
+        rows << QStringLiteral("SELECT SUM(%1) FROM %2 NOT INDEXED WHERE DATVEN < '2025-12-01' "
+                               "AND SITTIT = 'Aberto'")
+                    .arg(units.arg("VLRTIT"), QLatin1String(table))
+             << QStringLiteral("SELECT DATVEN, SUM(%1) FROM %2 WHERE DATVEN >= '2025-12-01' AND "
+                               "DATVEN <= '2026-03-01' AND SITTIT = 'Aberto' GROUP BY DATVEN")
+                    .arg(units.arg("VLRTIT"), QLatin1String(table));
+    }
+    const double stock = timeMedian(repeat, [&] { runAll(totals); });
+    const double stockRows = timeMedian(repeat, [&] { runAll(rows); });
     const QString what = found
                              ? QStringLiteral("negative on %1").arg(Values::formatDate(found->day))
                              : QStringLiteral("positive");
     row(qPrintable(QStringLiteral("(j) cash projection, 90 days (%1)").arg(what)), ms(fresh),
         "50 ms", ms(stock), ratio(fresh, stock));
     row("(j) cash projection, page shown again", ms(again), "50 ms");
+    row("    (the same sums over the rows, stock)", QString(), QString(), ms(stockRows));
 }
 
 } // namespace
@@ -710,6 +721,8 @@ int main(int argc, char **argv)
             MainDatasets sets(db);
             RawConnection raw(path);
             benchReports(folder, sets, raw, repeat, only);
+            if (QStringLiteral("(j) cash projection").contains(only))
+                benchCashProjection(db, raw, repeat);
             return 0;
         }
 

@@ -166,7 +166,91 @@ QStringList createStatements()
         out << QStringLiteral("CREATE TABLE %1 (%2) STRICT").arg(t.name, cols.join(", "));
     }
     out << indexStatements();
+    out << dailyTotalsStatements();
     out << QStringLiteral("PRAGMA user_version = %1").arg(version);
+    return out;
+}
+
+namespace {
+
+// One source of the daily totals: the table, its date, the text that tells the rows
+// apart (credit or debit, the situation) and the amount.
+struct TotalsSource {
+    const char *table;
+    const char *day;
+    const char *kind;
+    const char *amount;
+};
+
+constexpr TotalsSource totalsSources[] = {
+    {"TES310", "DATMOV", "CREDEB", "VLRMOV"},
+    {"CRE200", "DATVEN", "SITTIT", "VLRTIT"},
+    {"CAP100", "DATVEN", "SITTIT", "VLRTIT"},
+};
+
+// The row's contribution, as the sums over the rows count it: a missing amount adds
+// nothing, a missing text is a text that matches nothing.
+QString totalsValues(const TotalsSource &s, const char *row)
+{
+    return QStringLiteral("'%1', %2.%3, COALESCE(%2.%4, ''), "
+                          "COALESCE(CAST(ROUND(%2.%5 * 10000) AS INTEGER), 0)")
+        .arg(QLatin1String(s.table), QLatin1String(row), QLatin1String(s.day),
+             QLatin1String(s.kind), QLatin1String(s.amount));
+}
+
+QString totalsAdd(const TotalsSource &s, const char *row)
+{
+    return QStringLiteral("INSERT INTO %1 (ORIGEM, DIA, SITUACAO, UNIDADES) SELECT %2 WHERE "
+                          "%3.%4 IS NOT NULL ON CONFLICT DO UPDATE SET UNIDADES = UNIDADES + "
+                          "excluded.UNIDADES;")
+        .arg(QLatin1String(dailyTotalsTable), totalsValues(s, row), QLatin1String(row),
+             QLatin1String(s.day));
+}
+
+QString totalsRemove(const TotalsSource &s, const char *row)
+{
+    // A row without a date was never counted, and DIA = NULL matches nothing.
+    return QStringLiteral("UPDATE %1 SET UNIDADES = UNIDADES - COALESCE(CAST(ROUND(%2.%3 * "
+                          "10000) AS INTEGER), 0) WHERE ORIGEM = '%4' AND DIA = %2.%5 AND "
+                          "SITUACAO = COALESCE(%2.%6, '');")
+        .arg(QLatin1String(dailyTotalsTable), QLatin1String(row), QLatin1String(s.amount),
+             QLatin1String(s.table), QLatin1String(s.day), QLatin1String(s.kind));
+}
+
+} // namespace
+
+QStringList dailyTotalsStatements()
+{
+    QStringList out = {QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS %1 (ORIGEM TEXT NOT NULL, DIA TEXT NOT NULL, SITUACAO "
+        "TEXT NOT NULL, UNIDADES INTEGER NOT NULL, PRIMARY KEY (ORIGEM, DIA, SITUACAO)) "
+        "WITHOUT ROWID")
+                           .arg(QLatin1String(dailyTotalsTable))};
+    for (const TotalsSource &s : totalsSources) {
+        const QString name = QStringLiteral("TR_%1_RESUMO_").arg(QLatin1String(s.table));
+        out << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1INS AFTER INSERT ON %2 BEGIN %3 END")
+                   .arg(name, QLatin1String(s.table), totalsAdd(s, "NEW"));
+        out << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1DEL AFTER DELETE ON %2 BEGIN %3 END")
+                   .arg(name, QLatin1String(s.table), totalsRemove(s, "OLD"));
+        out << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1UPD AFTER UPDATE OF %3, %4, %5 ON "
+                              "%2 BEGIN %6 %7 END")
+                   .arg(name, QLatin1String(s.table), QLatin1String(s.day),
+                        QLatin1String(s.kind), QLatin1String(s.amount), totalsRemove(s, "OLD"),
+                        totalsAdd(s, "NEW"));
+    }
+    return out;
+}
+
+QStringList dailyTotalsRefill()
+{
+    QStringList out = {QStringLiteral("DELETE FROM %1").arg(QLatin1String(dailyTotalsTable))};
+    for (const TotalsSource &s : totalsSources)
+        out << QStringLiteral("INSERT INTO %1 (ORIGEM, DIA, SITUACAO, UNIDADES) SELECT '%2', D, "
+                              "K, SUM(U) FROM (SELECT T.%3 AS D, COALESCE(T.%4, '') AS K, "
+                              "COALESCE(CAST(ROUND(T.%5 * 10000) AS INTEGER), 0) AS U FROM %2 AS "
+                              "T WHERE T.%3 IS NOT NULL) GROUP BY D, K")
+                   .arg(QLatin1String(dailyTotalsTable), QLatin1String(s.table),
+                        QLatin1String(s.day), QLatin1String(s.kind), QLatin1String(s.amount));
     return out;
 }
 
@@ -219,11 +303,14 @@ void upgrade(Database &db)
     const int current = db.select(QStringLiteral("PRAGMA user_version")).value(0).value(0).toInt();
     if (current >= version)
         return;
-    // Only indexes are added: the rows are untouched, and a file that cannot be
-    // written (read-only medium, locked by another copy) is used as it is.
+    // Indexes and the daily totals are added, the rows are untouched; a file that
+    // cannot be written (read-only medium, locked by another copy) is used as it is.
+    // The totals are computed afresh from the rows, in the same transaction that
+    // creates their triggers, so no write slips between the two.
     try {
         db.beginImmediate();
-        for (const QString &sql : indexStatements())
+        for (const QString &sql : indexStatements() + dailyTotalsStatements() +
+                                      dailyTotalsRefill())
             db.exec(sql);
         db.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
         db.commit();

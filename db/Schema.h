@@ -25,8 +25,21 @@ struct TableInfo {
 namespace Schema {
 
 // PRAGMA user_version of files this program writes. Version 2 added the indexes of
-// the reports, the treasury and the key lookups; an older file gains them on open.
-constexpr int version = 2;
+// the reports, the treasury and the key lookups; version 3 the daily totals below.
+// An older file gains them on open.
+constexpr int version = 3;
+
+// Daily totals that the engine keeps by itself: for each day, the movements per
+// credit/debit text (TES310 by DATMOV) and the titles per situation (CRE200 and
+// CAP100 by DATVEN), in whole ten-thousandths, rounded row by row as Money rounds.
+// Triggers on the three tables keep them exact on every insert, update and delete,
+// whatever program writes the file, so a balance over ten years reads a few
+// thousand rows instead of a million. A row without a date is not counted.
+inline constexpr char dailyTotalsTable[] = "RESUMO_DIA";
+// The statements that create the table and its triggers ("IF NOT EXISTS").
+QStringList dailyTotalsStatements();
+// The statements that compute the table afresh from the rows.
+QStringList dailyTotalsRefill();
 
 const QVector<TableInfo> &tables();
 const TableInfo *table(const QString &name); // case-insensitive
@@ -41,7 +54,7 @@ QStringList indexStatements();
 // Key columns: codes that the program looks up by equality and by prefix. Each has a
 // NOCASE index, and a small partial index over the values holding anything but
 // printable ASCII, so that a lookup ignoring accents stays an index search.
-// Brings an open file of an earlier layout up to this one (indexes only).
+// Brings an open file of an earlier layout up to this one (indexes and daily totals).
 void upgrade(Database &db);
 
 bool isKeyColumn(const QString &table, const QString &column);

@@ -1,6 +1,7 @@
 #include "reports/CashProjection.h"
 
 #include "db/Database.h"
+#include "db/Schema.h"
 #include "db/Values.h"
 
 #include <QMap>
@@ -22,39 +23,63 @@ Money moneyAt(const QVector<QVector<QVariant>> &rows, int column = 0)
     return rows.isEmpty() ? Money() : Money::fromUnits(rows.first().value(column).toLongLong());
 }
 
-// Today's balance of all accounts: their initial balances plus the credits and
-// minus the debits moved up to today, as the account statement proposes it. The
-// whole table is read, which is quicker straight than through the date index.
-Money balanceToday(Database &db, const QString &today)
+// The sums of the projection for one title table, over the daily totals the engine
+// keeps or, on a file of an older layout that could not be given them (read-only),
+// over the rows themselves. Both count the same rows the same way.
+struct Sums {
+    QString balance; // ?1 today
+    QString overdue; // ?1 today
+    QString byDay;   // ?1 first day, ?2 last day
+};
+
+Sums overTotals(const char *table)
 {
-    const QString sql =
+    const QLatin1String totals(Schema::dailyTotalsTable);
+    return {
+        QStringLiteral("SELECT (SELECT COALESCE(SUM(%1), 0) FROM TES300) + (SELECT "
+                       "COALESCE(SUM(CASE WHEN SITUACAO = 'Crédito' THEN UNIDADES ELSE "
+                       "-UNIDADES END), 0) FROM %2 WHERE ORIGEM = 'TES310' AND DIA <= ?1)")
+            .arg(units("SALINI"), totals),
+        QStringLiteral("SELECT COALESCE(SUM(UNIDADES), 0) FROM %1 WHERE ORIGEM = '%2' AND DIA < "
+                       "?1 AND SITUACAO = 'Aberto' COLLATE VODIRI")
+            .arg(totals, QLatin1String(table)),
+        QStringLiteral("SELECT DIA, SUM(UNIDADES) FROM %1 WHERE ORIGEM = '%2' AND DIA >= ?1 AND "
+                       "DIA <= ?2 AND SITUACAO = 'Aberto' COLLATE VODIRI GROUP BY DIA")
+            .arg(totals, QLatin1String(table)),
+    };
+}
+
+Sums overRows(const char *table)
+{
+    // The whole table is read, which is quicker straight than through the date
+    // index: most of a file is before today.
+    return {
         QStringLiteral("SELECT (SELECT COALESCE(SUM(%1), 0) FROM TES300) + "
                        "(SELECT COALESCE(SUM(CASE WHEN CREDEB = 'Crédito' THEN %2 ELSE -%2 END), "
                        "0) FROM TES310 NOT INDEXED WHERE DATMOV <= ?1)")
-            .arg(units("SALINI"), units("VLRMOV"));
-    return moneyAt(db.select(sql, {today}));
+            .arg(units("SALINI"), units("VLRMOV")),
+        QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %2 NOT INDEXED WHERE DATVEN < ?1 AND "
+                       "SITTIT = 'Aberto' COLLATE VODIRI")
+            .arg(units("VLRTIT"), QLatin1String(table)),
+        QStringLiteral("SELECT DATVEN, SUM(%1) FROM %2 WHERE DATVEN >= ?1 AND DATVEN <= ?2 AND "
+                       "SITTIT = 'Aberto' COLLATE VODIRI GROUP BY DATVEN")
+            .arg(units("VLRTIT"), QLatin1String(table)),
+    };
 }
 
-// Open titles of one table already past due: they are still expected, so they
-// count on today. Most of the file is before today, so it is read straight.
-Money overdue(Database &db, const char *table, const QString &today)
+bool hasTotals(Database &db)
 {
-    const QString sql = QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %2 NOT INDEXED WHERE "
-                                       "DATVEN < ?1 AND SITTIT = 'Aberto' COLLATE VODIRI")
-                            .arg(units("VLRTIT"), QLatin1String(table));
-    return moneyAt(db.select(sql, {today}));
+    return !db.select(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND "
+                                     "name = ?1"),
+                      {QLatin1String(Schema::dailyTotalsTable)})
+                .isEmpty();
 }
 
-// Open titles of one table due within the window, summed per due date through the
-// date index.
-void addByDay(Database &db, const char *table, const QString &from, const QString &to, int sign,
+// Open titles due within the window, summed per due date.
+void addByDay(Database &db, const Sums &sums, const QString &from, const QString &to, int sign,
               QMap<QString, Money> &days)
 {
-    const QString sql = QStringLiteral("SELECT DATVEN, SUM(%1) FROM %2 WHERE DATVEN >= ?1 AND "
-                                       "DATVEN <= ?2 AND SITTIT = 'Aberto' COLLATE VODIRI "
-                                       "GROUP BY DATVEN")
-                            .arg(units("VLRTIT"), QLatin1String(table));
-    for (const auto &row : db.select(sql, {from, to})) {
+    for (const auto &row : db.select(sums.byDay, {from, to})) {
         const Money value = Money::fromUnits(row.value(1).toLongLong());
         days[row.value(0).toString()] += sign > 0 ? value : -value;
     }
@@ -73,13 +98,17 @@ std::optional<Shortfall> firstShortfall(Database &db, const QDate &today)
     // after its outflows.
     const QString from = Values::isoFromDate(today);
     const QString to = Values::isoFromDate(today.addDays(horizonDays));
-    Money balance = balanceToday(db, from);
-    balance += overdue(db, "CRE200", from);
-    balance -= overdue(db, "CAP100", from);
+    const bool totals = hasTotals(db);
+    const Sums in = totals ? overTotals("CRE200") : overRows("CRE200");
+    const Sums out = totals ? overTotals("CAP100") : overRows("CAP100");
+    // Open titles already past due are still expected, so they count on today.
+    Money balance = moneyAt(db.select(in.balance, {from}));
+    balance += moneyAt(db.select(in.overdue, {from}));
+    balance -= moneyAt(db.select(out.overdue, {from}));
 
     QMap<QString, Money> days; // ISO day -> the day's net movement, in date order
-    addByDay(db, "CRE200", from, to, +1, days);
-    addByDay(db, "CAP100", from, to, -1, days);
+    addByDay(db, in, from, to, +1, days);
+    addByDay(db, out, from, to, -1, days);
 
     if (balance < Money() && !days.contains(from))
         return Shortfall{today, balance};

@@ -1,0 +1,181 @@
+// The daily totals the file keeps by itself: after any insert, update or delete on
+// the movements and titles they equal the totals computed afresh from the rows, and
+// the cash projection read from them says what the sums over the rows say.
+
+#include "DbTestSupport.h"
+
+#include "db/Schema.h"
+#include "db/Values.h"
+#include "reports/CashProjection.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+using DbTest::ScratchDir;
+
+namespace {
+
+const QDate base(2026, 3, 15);
+
+QString day(int offset)
+{
+    return QStringLiteral("'%1'").arg(Values::isoFromDate(base.addDays(offset)));
+}
+
+// Rows with what a hand-edited or older file may hold: texts in other cases, no
+// date, no amount, amounts with four decimals, negative amounts.
+QStringList randomWrites(quint32 seed, int count)
+{
+    QRandomGenerator r(seed);
+    const QStringList kinds = {"'Crédito'", "'Débito'", "'crédito'", "NULL"};
+    const QStringList situations = {"'Aberto'", "'aberto'", "'ABERTO'", "'Pago'", "'Recebido'",
+                                    "NULL"};
+    const QStringList tables = {"TES310", "CRE200", "CAP100"};
+    auto date = [&] { return r.bounded(8) == 0 ? QStringLiteral("NULL") : day(r.bounded(-60, 120)); };
+    auto amount = [&] {
+        return r.bounded(10) == 0 ? QStringLiteral("NULL")
+                                  : QString::number(r.bounded(-100000, 10000000) / 10000.0, 'f', 4);
+    };
+    QStringList out;
+    for (int i = 0; i < count; ++i) {
+        const QString table = tables[r.bounded(3)];
+        const bool movement = table == QLatin1String("TES310");
+        const QString dateColumn = movement ? "DATMOV" : "DATVEN";
+        const QString kindColumn = movement ? "CREDEB" : "SITTIT";
+        const QString amountColumn = movement ? "VLRMOV" : "VLRTIT";
+        const QString kind = movement ? kinds[r.bounded(kinds.size())]
+                                      : situations[r.bounded(situations.size())];
+        const QString someRow =
+            QStringLiteral("rowid = (SELECT rowid FROM %1 ORDER BY random() LIMIT 1)").arg(table);
+        switch (r.bounded(6)) {
+        case 0:
+        case 1:
+        case 2:
+            out << QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (%5, %6, %7)")
+                       .arg(table, dateColumn, kindColumn, amountColumn, date(), kind, amount());
+            break;
+        case 3:
+            out << QStringLiteral("UPDATE %1 SET %2 = %3, %4 = %5 WHERE %6")
+                       .arg(table, kindColumn, kind, dateColumn, date(), someRow);
+            break;
+        case 4:
+            out << QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4")
+                       .arg(table, amountColumn, amount(), someRow);
+            break;
+        default:
+            out << QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, someRow);
+        }
+    }
+    return out;
+}
+
+QStringList totals(Database &db)
+{
+    QStringList out;
+    for (const auto &row : db.select(QStringLiteral("SELECT ORIGEM, DIA, SITUACAO, UNIDADES FROM "
+                                                    "RESUMO_DIA WHERE UNIDADES <> 0 ORDER BY 1, "
+                                                    "2, 3")))
+        out << QStringLiteral("%1 %2 %3 %4")
+                   .arg(row[0].toString(), row[1].toString(), row[2].toString(),
+                        row[3].toString());
+    return out;
+}
+
+QStringList totalsAfresh(Database &db)
+{
+    db.exec(QStringLiteral("SAVEPOINT afresh"));
+    for (const QString &sql : Schema::dailyTotalsRefill())
+        db.exec(sql);
+    const QStringList out = totals(db);
+    db.exec(QStringLiteral("ROLLBACK TO afresh"));
+    db.exec(QStringLiteral("RELEASE afresh"));
+    return out;
+}
+
+} // namespace
+
+class TestDailyTotals : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void totalsFollowEveryWrite_data()
+    {
+        QTest::addColumn<QStringList>("writes");
+        const QString mov = QStringLiteral("INSERT INTO TES310 (NUMCON, DATMOV, CREDEB, VLRMOV) "
+                                           "VALUES ('1', %1, %2, %3)");
+        const QString pay =
+            QStringLiteral("INSERT INTO CAP100 (NUMTIT, DATVEN, SITTIT, VLRTIT) VALUES ('P', "
+                           "%1, %2, %3)");
+        QTest::newRow("movement in, changed, out")
+            << QStringList{mov.arg(day(0), "'Crédito'", "10.12345"),
+                           mov.arg(day(0), "'Débito'", "3"),
+                           "UPDATE TES310 SET VLRMOV = 7.5 WHERE CREDEB = 'Crédito'",
+                           "UPDATE TES310 SET CREDEB = 'Débito' WHERE VLRMOV = 7.5",
+                           "UPDATE TES310 SET DATMOV = " + day(9) + " WHERE VLRMOV = 3",
+                           "UPDATE TES310 SET HISMOV = 'só o histórico'",
+                           "DELETE FROM TES310 WHERE VLRMOV = 7.5"};
+        QTest::newRow("no date, no amount, no text")
+            << QStringList{mov.arg("NULL", "'Crédito'", "5"), mov.arg(day(1), "NULL", "NULL"),
+                           "UPDATE TES310 SET DATMOV = " + day(2) + " WHERE DATMOV IS NULL",
+                           "UPDATE TES310 SET VLRMOV = 4 WHERE VLRMOV IS NULL",
+                           "UPDATE TES310 SET DATMOV = NULL", "DELETE FROM TES310"};
+        QTest::newRow("title settled, reopened, moved, deleted")
+            << QStringList{pay.arg(day(5), "'Aberto'", "100"), pay.arg(day(5), "'aberto'", "1"),
+                           "UPDATE CAP100 SET SITTIT = 'Pago' WHERE VLRTIT = 100",
+                           "UPDATE CAP100 SET SITTIT = 'Aberto', DATVEN = " + day(-3),
+                           "UPDATE CAP100 SET VLRTIT = VLRTIT * 2",
+                           "INSERT INTO CRE200 (NUMTIT, DATVEN, SITTIT, VLRTIT) SELECT NUMTIT, "
+                           "DATVEN, SITTIT, VLRTIT FROM CAP100",
+                           "DELETE FROM CAP100 WHERE VLRTIT = 2", "DELETE FROM CRE200"};
+        QTest::newRow("600 random writes") << randomWrites(7, 600);
+    }
+
+    void totalsFollowEveryWrite()
+    {
+        QFETCH(QStringList, writes);
+        ScratchDir dir;
+        Database db;
+        db.create(dir.filePath(QStringLiteral("VODIri2.mdb")));
+        for (const QString &sql : writes) {
+            db.exec(sql);
+            QCOMPARE(totals(db), totalsAfresh(db));
+        }
+        QVERIFY(!totals(db).isEmpty() || writes.last().startsWith(QLatin1String("DELETE")));
+    }
+
+    // A file of an older layout opened read-only has no totals; the projection then
+    // sums the rows and must say the same on every day.
+    void projectionWithoutTotalsSaysTheSame()
+    {
+        ScratchDir dir;
+        Database db;
+        db.create(dir.filePath(QStringLiteral("VODIri2.mdb")));
+        db.exec(QStringLiteral("INSERT INTO TES300 (NUMCON, SALINI) VALUES ('1', 0)"));
+        for (const QString &sql : randomWrites(11, 400))
+            db.exec(sql);
+        // Several opening balances, so that some days run short and some do not.
+        auto projections = [&] {
+            QStringList out;
+            for (const char *opening : {"0", "3000", "6000.0001", "12000"}) {
+                db.exec(QStringLiteral("UPDATE TES300 SET SALINI = %1").arg(opening));
+                for (int offset = -40; offset <= 100; offset += 7)
+                    out << CashProjection::message(
+                        CashProjection::firstShortfall(db, base.addDays(offset)));
+            }
+            return out;
+        };
+        const QStringList withTotals = projections();
+        QVERIFY(withTotals.filter(QStringLiteral("negativo")).size() > 5);
+        QVERIFY(withTotals.filter(QStringLiteral("positivo")).size() > 5);
+
+        for (const auto &row : db.select(QStringLiteral("SELECT name FROM sqlite_schema WHERE "
+                                                        "type = 'trigger'")))
+            db.exec(QStringLiteral("DROP TRIGGER ") + row[0].toString());
+        db.exec(QStringLiteral("DROP TABLE RESUMO_DIA"));
+        QCOMPARE(projections(), withTotals);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDailyTotals)
+#include "tst_dailytotals.moc"
