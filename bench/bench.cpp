@@ -633,15 +633,17 @@ void benchCashProjection(Database &db, RawConnection &raw, int repeat)
             raw.run(sql.toUtf8().constData(), 1);
     };
     const QString units = QStringLiteral("CAST(ROUND(%1 * 10000) AS INTEGER)");
-    QStringList totals = {QStringLiteral(
-        "SELECT (SELECT SUM(%1) FROM TES300) + (SELECT SUM(CASE WHEN SITUACAO = 'Crédito' "
-        "THEN UNIDADES ELSE -UNIDADES END) FROM RESUMO_DIA WHERE ORIGEM = 'TES310' AND DIA <= "
-        "'2025-12-01')")
-                              .arg(units.arg("SALINI"))};
-    QStringList rows = {QStringLiteral(
-        "SELECT (SELECT SUM(%1) FROM TES300) + (SELECT SUM(CASE WHEN CREDEB = 'Crédito' THEN "
-        "%2 ELSE -%2 END) FROM TES310 NOT INDEXED WHERE DATMOV <= '2025-12-01')")
-                            .arg(units.arg("SALINI"), units.arg("VLRMOV"))};
+    QStringList totals = {
+        QStringLiteral(
+            "SELECT (SELECT SUM(%1) FROM TES300) + (SELECT SUM(CASE WHEN SITUACAO = 'Crédito' "
+            "THEN UNIDADES ELSE -UNIDADES END) FROM RESUMO_DIA WHERE ORIGEM = 'TES310' AND DIA <= "
+            "'2025-12-01')")
+            .arg(units.arg("SALINI"))};
+    QStringList rows = {
+        QStringLiteral(
+            "SELECT (SELECT SUM(%1) FROM TES300) + (SELECT SUM(CASE WHEN CREDEB = 'Crédito' THEN "
+            "%2 ELSE -%2 END) FROM TES310 NOT INDEXED WHERE DATMOV <= '2025-12-01')")
+            .arg(units.arg("SALINI"), units.arg("VLRMOV"))};
     for (const char *table : {"CRE200", "CAP100"}) {
         totals << QStringLiteral("SELECT SUM(UNIDADES) FROM RESUMO_DIA WHERE ORIGEM = '%1' AND "
                                  "DIA < '2025-12-01' AND SITUACAO = 'Aberto'")

@@ -221,11 +221,12 @@ QString totalsRemove(const TotalsSource &s, const char *row)
 
 QStringList dailyTotalsStatements()
 {
-    QStringList out = {QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS %1 (ORIGEM TEXT NOT NULL, DIA TEXT NOT NULL, SITUACAO "
-        "TEXT NOT NULL, UNIDADES INTEGER NOT NULL, PRIMARY KEY (ORIGEM, DIA, SITUACAO)) "
-        "WITHOUT ROWID")
-                           .arg(QLatin1String(dailyTotalsTable))};
+    QStringList out = {
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS %1 (ORIGEM TEXT NOT NULL, DIA TEXT NOT NULL, SITUACAO "
+            "TEXT NOT NULL, UNIDADES INTEGER NOT NULL, PRIMARY KEY (ORIGEM, DIA, SITUACAO)) "
+            "WITHOUT ROWID")
+            .arg(QLatin1String(dailyTotalsTable))};
     for (const TotalsSource &s : totalsSources) {
         const QString name = QStringLiteral("TR_%1_RESUMO_").arg(QLatin1String(s.table));
         out << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1INS AFTER INSERT ON %2 BEGIN %3 END")
@@ -234,9 +235,8 @@ QStringList dailyTotalsStatements()
                    .arg(name, QLatin1String(s.table), totalsRemove(s, "OLD"));
         out << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1UPD AFTER UPDATE OF %3, %4, %5 ON "
                               "%2 BEGIN %6 %7 END")
-                   .arg(name, QLatin1String(s.table), QLatin1String(s.day),
-                        QLatin1String(s.kind), QLatin1String(s.amount), totalsRemove(s, "OLD"),
-                        totalsAdd(s, "NEW"));
+                   .arg(name, QLatin1String(s.table), QLatin1String(s.day), QLatin1String(s.kind),
+                        QLatin1String(s.amount), totalsRemove(s, "OLD"), totalsAdd(s, "NEW"));
     }
     return out;
 }
@@ -309,8 +309,7 @@ void upgrade(Database &db)
     // creates their triggers, so no write slips between the two.
     try {
         db.beginImmediate();
-        for (const QString &sql : indexStatements() + dailyTotalsStatements() +
-                                      dailyTotalsRefill())
+        for (const QString &sql : indexStatements() + dailyTotalsStatements() + dailyTotalsRefill())
             db.exec(sql);
         db.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
         db.commit();

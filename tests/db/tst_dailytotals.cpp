@@ -28,10 +28,12 @@ QStringList randomWrites(quint32 seed, int count)
 {
     QRandomGenerator r(seed);
     const QStringList kinds = {"'Crédito'", "'Débito'", "'crédito'", "NULL"};
-    const QStringList situations = {"'Aberto'", "'aberto'", "'ABERTO'", "'Pago'", "'Recebido'",
-                                    "NULL"};
+    const QStringList situations = {"'Aberto'", "'aberto'",   "'ABERTO'",
+                                    "'Pago'",   "'Recebido'", "NULL"};
     const QStringList tables = {"TES310", "CRE200", "CAP100"};
-    auto date = [&] { return r.bounded(8) == 0 ? QStringLiteral("NULL") : day(r.bounded(-60, 120)); };
+    auto date = [&] {
+        return r.bounded(8) == 0 ? QStringLiteral("NULL") : day(r.bounded(-60, 120));
+    };
     auto amount = [&] {
         return r.bounded(10) == 0 ? QStringLiteral("NULL")
                                   : QString::number(r.bounded(-100000, 10000000) / 10000.0, 'f', 4);
@@ -43,8 +45,8 @@ QStringList randomWrites(quint32 seed, int count)
         const QString dateColumn = movement ? "DATMOV" : "DATVEN";
         const QString kindColumn = movement ? "CREDEB" : "SITTIT";
         const QString amountColumn = movement ? "VLRMOV" : "VLRTIT";
-        const QString kind = movement ? kinds[r.bounded(kinds.size())]
-                                      : situations[r.bounded(situations.size())];
+        const QString kind =
+            movement ? kinds[r.bounded(kinds.size())] : situations[r.bounded(situations.size())];
         const QString someRow =
             QStringLiteral("rowid = (SELECT rowid FROM %1 ORDER BY random() LIMIT 1)").arg(table);
         switch (r.bounded(6)) {
@@ -76,8 +78,7 @@ QStringList totals(Database &db)
                                                     "RESUMO_DIA WHERE UNIDADES <> 0 ORDER BY 1, "
                                                     "2, 3")))
         out << QStringLiteral("%1 %2 %3 %4")
-                   .arg(row[0].toString(), row[1].toString(), row[2].toString(),
-                        row[3].toString());
+                   .arg(row[0].toString(), row[1].toString(), row[2].toString(), row[3].toString());
     return out;
 }
 
@@ -116,18 +117,22 @@ private slots:
                            "UPDATE TES310 SET HISMOV = 'só o histórico'",
                            "DELETE FROM TES310 WHERE VLRMOV = 7.5"};
         QTest::newRow("no date, no amount, no text")
-            << QStringList{mov.arg("NULL", "'Crédito'", "5"), mov.arg(day(1), "NULL", "NULL"),
+            << QStringList{mov.arg("NULL", "'Crédito'", "5"),
+                           mov.arg(day(1), "NULL", "NULL"),
                            "UPDATE TES310 SET DATMOV = " + day(2) + " WHERE DATMOV IS NULL",
                            "UPDATE TES310 SET VLRMOV = 4 WHERE VLRMOV IS NULL",
-                           "UPDATE TES310 SET DATMOV = NULL", "DELETE FROM TES310"};
+                           "UPDATE TES310 SET DATMOV = NULL",
+                           "DELETE FROM TES310"};
         QTest::newRow("title settled, reopened, moved, deleted")
-            << QStringList{pay.arg(day(5), "'Aberto'", "100"), pay.arg(day(5), "'aberto'", "1"),
+            << QStringList{pay.arg(day(5), "'Aberto'", "100"),
+                           pay.arg(day(5), "'aberto'", "1"),
                            "UPDATE CAP100 SET SITTIT = 'Pago' WHERE VLRTIT = 100",
                            "UPDATE CAP100 SET SITTIT = 'Aberto', DATVEN = " + day(-3),
                            "UPDATE CAP100 SET VLRTIT = VLRTIT * 2",
                            "INSERT INTO CRE200 (NUMTIT, DATVEN, SITTIT, VLRTIT) SELECT NUMTIT, "
                            "DATVEN, SITTIT, VLRTIT FROM CAP100",
-                           "DELETE FROM CAP100 WHERE VLRTIT = 2", "DELETE FROM CRE200"};
+                           "DELETE FROM CAP100 WHERE VLRTIT = 2",
+                           "DELETE FROM CRE200"};
         QTest::newRow("600 random writes") << randomWrites(7, 600);
     }
 

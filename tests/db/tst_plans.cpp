@@ -255,9 +255,19 @@ void TestPlans::olderFileGainsIndexes()
         Database db;
         db.create(path);
         using DbTest::insertRow;
-        insertRow(db, "TES310", {{"NUMCON", "001"}, {"DATMOV", "2016-03-10"}, {"DOCLAN", "D"}});
-        insertRow(db, "CRE200", {{"NUMTIT", "NF1"}, {"VLRTIT", 12.5}});
-        // The file as an older program left it: only the first indexes.
+        insertRow(db, "TES310",
+                  {{"NUMCON", "001"},
+                   {"DATMOV", "2016-03-10"},
+                   {"DOCLAN", "D"},
+                   {"CREDEB", "Débito"},
+                   {"VLRMOV", 2.5}});
+        insertRow(
+            db, "CRE200",
+            {{"NUMTIT", "NF1"}, {"VLRTIT", 12.5}, {"DATVEN", "2016-04-01"}, {"SITTIT", "Aberto"}});
+        // The file as an older program left it: no daily totals, only the first indexes.
+        for (const auto &row : db.select("SELECT name FROM sqlite_master WHERE type = 'trigger'"))
+            db.exec(QStringLiteral("DROP TRIGGER ") + row.value(0).toString());
+        db.exec(QStringLiteral("DROP TABLE RESUMO_DIA"));
         for (const auto &row : db.select("SELECT name FROM sqlite_master WHERE type = 'index' "
                                          "AND name NOT IN ('IX_PES085_CNPCPF', "
                                          "'IX_CRE200_NUMTIT', 'IX_CRE200_CNPCPF', "
@@ -284,8 +294,19 @@ void TestPlans::olderFileGainsIndexes()
         indexes << row.value(0).toString();
     indexes.sort();
     QCOMPARE(indexes, expected);
+    // The daily totals are computed from the rows, and kept from then on.
+    insertRow(db, "CRE200",
+              {{"NUMTIT", "NF2"}, {"VLRTIT", 1.0}, {"DATVEN", "2016-04-01"}, {"SITTIT", "Aberto"}});
+    QStringList totals;
+    for (const auto &row : db.select("SELECT ORIGEM, DIA, SITUACAO, UNIDADES FROM RESUMO_DIA "
+                                     "ORDER BY 1, 2, 3"))
+        totals << QStringList{row.value(0).toString(), row.value(1).toString(),
+                              row.value(2).toString(), row.value(3).toString()}
+                      .join(QLatin1Char(' '));
+    QCOMPARE(totals,
+             QStringList({"CRE200 2016-04-01 Aberto 135000", "TES310 2016-03-10 Débito 25000"}));
     const auto content = db.select(rows);
-    QCOMPARE(content.size(), 2);
+    QCOMPARE(content.size(), 3);
     QCOMPARE(content[0].value(2).toString(), QStringLiteral("D"));
     QCOMPARE(content[1].value(0).toString(), QStringLiteral("NF1"));
     QCOMPARE(content[1].value(1).toDouble(), 12.5);
