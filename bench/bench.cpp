@@ -184,6 +184,7 @@ public:
     {
         m_db.exec(QStringLiteral("PRAGMA synchronous = OFF"));
         m_db.exec(QStringLiteral("PRAGMA cache_size = -200000"));
+        m_db.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
         m_db.exec(QStringLiteral("BEGIN"));
         company();
         accounts();
