@@ -27,7 +27,8 @@ public:
     virtual void showMessage(const QString &text) = 0;
     // The general error report: application title, error icon, OK.
     virtual void showError(const QString &text) = 0;
-    // Hands a file or address to the desktop shell; the outcome is not checked.
+    // Hands a file or address to the desktop shell. When the desktop has nothing to
+    // open it with, the user is told where the file is; the caller goes on either way.
     virtual void openWithShell(const QString &target) = 0;
 
     // The application title, caption of every message box without one of its own.

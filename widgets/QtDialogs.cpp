@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -74,10 +75,20 @@ void QtDialogs::showError(const QString &text)
 void QtDialogs::openWithShell(const QString &target)
 {
     // A bare file name is looked up in the working directory, like the shell would.
-    const QUrl url = target.contains(QLatin1String("://"))
-                         ? QUrl(target)
-                         : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
-    QDesktopServices::openUrl(url);
+    const bool address = target.contains(QLatin1String("://"));
+    const QFileInfo file(target);
+    if (QDesktopServices::openUrl(address ? QUrl(target)
+                                          : QUrl::fromLocalFile(file.absoluteFilePath())))
+        return;
+    // A desktop without a browser or a PDF reader opens nothing; the report or the
+    // manual is written all the same, and the user is told where to find it.
+    showMessage(address ? QStringLiteral("Não foi possível abrir o endereço %1: o sistema não "
+                                         "tem um navegador configurado.")
+                              .arg(target)
+                        : QStringLiteral("Não foi possível abrir o arquivo \"%1\": o sistema "
+                                         "não tem um programa configurado para abri-lo. O "
+                                         "arquivo está na pasta \"%2\".")
+                              .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath())));
 }
 
 void QtDialogs::installAsFallback()

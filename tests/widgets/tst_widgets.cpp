@@ -2,6 +2,7 @@
 // each state, typing into bound entries and lists, the grid following the dataset,
 // and a grid that cannot read its file.
 
+#include "GuiTestHelpers.h"
 #include "ScriptedDialogs.h"
 #include "TestWorkspace.h"
 
@@ -11,7 +12,10 @@
 #include "widgets/DBGrid.h"
 #include "widgets/DBNavigator.h"
 #include "widgets/DatasetModel.h"
+#include "widgets/QtDialogs.h"
 
+#include <QDir>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
@@ -198,6 +202,40 @@ private slots:
         QSignalSpy spy(&grid, &DBGrid::dblClick);
         QTest::mouseDClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
         QCOMPARE(spy.count(), 1);
+    }
+
+    // A desktop with nothing to open a report or an address with tells the user
+    // where the file is, instead of opening nothing in silence. The offscreen
+    // platform has no desktop shell at all.
+    void shellThatOpensNothingIsReported_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("report in the working folder")
+            << "Relatorio.html"
+            << QStringLiteral("Não foi possível abrir o arquivo \"Relatorio.html\": o sistema "
+                              "não tem um programa configurado para abri-lo. O arquivo está na "
+                              "pasta \"{pasta}\".");
+        QTest::newRow("address") << "https://vodiri.com.br"
+                                 << "Não foi possível abrir o endereço https://vodiri.com.br: o "
+                                    "sistema não tem um navegador configurado.";
+    }
+
+    void shellThatOpensNothingIsReported()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, message);
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            QSKIP("only the offscreen platform is sure to have no desktop shell");
+        QtDialogs dialogs;
+        QString shown;
+        GuiTest::whenModalUp<QMessageBox>(this, [&](QMessageBox *box) {
+            shown = box->text();
+            box->accept();
+        });
+        dialogs.openWithShell(target);
+        QCOMPARE(shown, message.replace(QLatin1String("{pasta}"),
+                                        QDir::toNativeSeparators(QDir::currentPath())));
     }
 
     // Qt reads the cells while painting; a file that cannot be read then must not
