@@ -217,6 +217,11 @@ QString totalsRemove(const TotalsSource &s, const char *row)
              QLatin1String(s.table), QLatin1String(s.day), QLatin1String(s.kind));
 }
 
+QString triggerName(const TotalsSource &s, const char *event)
+{
+    return QStringLiteral("TR_%1_RESUMO_%2").arg(QLatin1String(s.table), QLatin1String(event));
+}
+
 } // namespace
 
 QStringList dailyTotalsStatements()
@@ -228,17 +233,36 @@ QStringList dailyTotalsStatements()
             "WITHOUT ROWID")
             .arg(QLatin1String(dailyTotalsTable))};
     for (const TotalsSource &s : totalsSources) {
-        const QString name = QStringLiteral("TR_%1_RESUMO_").arg(QLatin1String(s.table));
-        out << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1INS AFTER INSERT ON %2 BEGIN %3 END")
-                   .arg(name, QLatin1String(s.table), totalsAdd(s, "NEW"));
-        out << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1DEL AFTER DELETE ON %2 BEGIN %3 END")
-                   .arg(name, QLatin1String(s.table), totalsRemove(s, "OLD"));
-        out << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1UPD AFTER UPDATE OF %3, %4, %5 ON "
-                              "%2 BEGIN %6 %7 END")
-                   .arg(name, QLatin1String(s.table), QLatin1String(s.day), QLatin1String(s.kind),
-                        QLatin1String(s.amount), totalsRemove(s, "OLD"), totalsAdd(s, "NEW"));
+        out << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 BEGIN %3 END")
+                   .arg(triggerName(s, "INS"), QLatin1String(s.table), totalsAdd(s, "NEW"));
+        out << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER DELETE ON %2 BEGIN %3 END")
+                   .arg(triggerName(s, "DEL"), QLatin1String(s.table), totalsRemove(s, "OLD"));
+        out << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF %3, %4, %5 ON %2 "
+                              "BEGIN %6 %7 END")
+                   .arg(triggerName(s, "UPD"), QLatin1String(s.table), QLatin1String(s.day),
+                        QLatin1String(s.kind), QLatin1String(s.amount), totalsRemove(s, "OLD"),
+                        totalsAdd(s, "NEW"));
     }
     return out;
+}
+
+bool hasDailyTotals(Database &db)
+{
+    QStringList names = {QLatin1String(dailyTotalsTable)};
+    for (const TotalsSource &s : totalsSources)
+        for (const char *event : {"INS", "DEL", "UPD"})
+            names << triggerName(s, event);
+    QVector<QVariant> params;
+    QStringList marks;
+    for (const QString &name : names) {
+        params << name;
+        marks << QStringLiteral("?%1").arg(params.size());
+    }
+    const auto found =
+        db.select(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name IN (%1)")
+                      .arg(marks.join(", ")),
+                  params);
+    return found.value(0).value(0).toInt() == names.size();
 }
 
 QStringList dailyTotalsRefill()
@@ -301,12 +325,14 @@ QStringList indexStatements()
 void upgrade(Database &db)
 {
     const int current = db.select(QStringLiteral("PRAGMA user_version")).value(0).value(0).toInt();
-    if (current >= version)
+    if (current >= version && hasDailyTotals(db))
         return;
     // Indexes and the daily totals are added, the rows are untouched; a file that
     // cannot be written (read-only medium, locked by another copy) is used as it is.
     // The totals are computed afresh from the rows, in the same transaction that
-    // creates their triggers, so no write slips between the two.
+    // creates their triggers, so no write slips between the two. A current file that
+    // lost some of them (a tool that rebuilt a table drops its triggers) is mended
+    // the same way.
     try {
         db.beginImmediate();
         for (const QString &sql : indexStatements() + dailyTotalsStatements() + dailyTotalsRefill())
@@ -317,6 +343,8 @@ void upgrade(Database &db)
         db.rollback();
         return;
     }
+    if (current >= version)
+        return;
     // The planner learns the tables' sizes and how selective the indexes are (so it
     // walks the 2 000 parties rather than the 100 000 titles of a join); a sample of
     // each index is enough, which takes a fraction of a second on ten years of data.

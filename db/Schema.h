@@ -38,6 +38,9 @@ constexpr int version = 3;
 inline constexpr char dailyTotalsTable[] = "RESUMO_DIA";
 // The statements that create the table and its triggers ("IF NOT EXISTS").
 QStringList dailyTotalsStatements();
+// Whether the file has the table and every one of its triggers: totals that no
+// trigger keeps any more are not to be read.
+bool hasDailyTotals(Database &db);
 // The statements that compute the table afresh from the rows.
 QStringList dailyTotalsRefill();
 

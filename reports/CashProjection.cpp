@@ -24,8 +24,8 @@ Money moneyAt(const QVector<QVector<QVariant>> &rows, int column = 0)
 }
 
 // The sums of the projection for one title table, over the daily totals the engine
-// keeps or, on a file of an older layout that could not be given them (read-only),
-// over the rows themselves. Both count the same rows the same way.
+// keeps or, on a file that could not be given them (an older layout on a read-only
+// medium), over the rows themselves. Both count the same rows the same way.
 struct Sums {
     QString balance; // ?1 today
     QString overdue; // ?1 today
@@ -67,14 +67,6 @@ Sums overRows(const char *table)
     };
 }
 
-bool hasTotals(Database &db)
-{
-    return !db.select(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND "
-                                     "name = ?1"),
-                      {QLatin1String(Schema::dailyTotalsTable)})
-                .isEmpty();
-}
-
 // Open titles due within the window, summed per due date.
 void addByDay(Database &db, const Sums &sums, const QString &from, const QString &to, int sign,
               QMap<QString, Money> &days)
@@ -98,7 +90,7 @@ std::optional<Shortfall> firstShortfall(Database &db, const QDate &today)
     // after its outflows.
     const QString from = Values::isoFromDate(today);
     const QString to = Values::isoFromDate(today.addDays(horizonDays));
-    const bool totals = hasTotals(db);
+    const bool totals = Schema::hasDailyTotals(db);
     const Sums in = totals ? overTotals("CRE200") : overRows("CRE200");
     const Sums out = totals ? overTotals("CAP100") : overRows("CAP100");
     // Open titles already past due are still expected, so they count on today.

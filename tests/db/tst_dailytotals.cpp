@@ -149,6 +149,41 @@ private slots:
         QVERIFY(!totals(db).isEmpty() || writes.last().startsWith(QLatin1String("DELETE")));
     }
 
+    // Totals that lost a trigger (a tool that rebuilt a table drops them) went stale;
+    // the next open computes them again and keeps them from then on.
+    void lostTriggersAreMendedOnOpen_data()
+    {
+        QTest::addColumn<QStringList>("damage");
+        QTest::newRow("delete trigger dropped") << QStringList{"DROP TRIGGER TR_TES310_RESUMO_DEL"};
+        QTest::newRow("update trigger dropped") << QStringList{"DROP TRIGGER TR_CAP100_RESUMO_UPD"};
+        QStringList all;
+        for (const char *table : {"TES310", "CRE200", "CAP100"})
+            for (const char *event : {"INS", "DEL", "UPD"})
+                all << QStringLiteral("DROP TRIGGER TR_%1_RESUMO_%2").arg(table, event);
+        QTest::newRow("table and triggers dropped") << (all << "DROP TABLE RESUMO_DIA");
+    }
+
+    void lostTriggersAreMendedOnOpen()
+    {
+        QFETCH(QStringList, damage);
+        ScratchDir dir;
+        const QString path = dir.filePath(QStringLiteral("VODIri2.mdb"));
+        {
+            Database db;
+            db.create(path);
+            for (const QString &sql : randomWrites(3, 200) + damage + randomWrites(5, 200))
+                db.exec(sql);
+            QVERIFY(!Schema::hasDailyTotals(db));
+        }
+        Database db;
+        db.open(path);
+        QVERIFY(Schema::hasDailyTotals(db));
+        QCOMPARE(totals(db), totalsAfresh(db));
+        for (const QString &sql : randomWrites(9, 100))
+            db.exec(sql);
+        QCOMPARE(totals(db), totalsAfresh(db));
+    }
+
     // A file of an older layout opened read-only has no totals; the projection then
     // sums the rows and must say the same on every day.
     void projectionWithoutTotalsSaysTheSame()
