@@ -815,7 +815,8 @@ int main(int argc, char **argv)
             "SELECT * FROM CAP100 WHERE DATVEN = :Param1 AND ((SITTIT = \"Aberto\") OR (SITTIT = "
             "\"Pago\")) Order By DATVEN");
         const QDate firstDay(2024, 1, 1);
-        const double flowMs = timeMedian(repeat, [&] {
+        // The cash flow's day walk: the two title queries, once per day of a year.
+        auto flowYear = [&] {
             for (int d = 0; d < 365; ++d) {
                 const QString day = firstDay.addDays(d).toString(QStringLiteral("dd/MM/yyyy"));
                 for (QueryDataset *q : {sets.ADOQuery_CRE200, sets.ADOQuery_CAP100}) {
@@ -825,7 +826,8 @@ int main(int argc, char **argv)
                     walk(*q);
                 }
             }
-        });
+        };
+        const double flowMs = timeMedian(repeat, flowYear);
         const double stockFlowMs = timeMedian(repeat, [&] {
             for (int d = 0; d < 365; ++d) {
                 const QByteArray day = Values::isoFromDate(firstDay.addDays(d)).toUtf8();
@@ -845,17 +847,7 @@ int main(int argc, char **argv)
             DatasetModel payableGrid;
             receivableGrid.setDataset(sets.ADOQuery_CRE200);
             payableGrid.setDataset(sets.ADOQuery_CAP100);
-            const double flowGridsMs = timeMedian(repeat, [&] {
-                for (int d = 0; d < 365; ++d) {
-                    const QString day = firstDay.addDays(d).toString(QStringLiteral("dd/MM/yyyy"));
-                    for (QueryDataset *q : {sets.ADOQuery_CRE200, sets.ADOQuery_CAP100}) {
-                        q->close();
-                        q->setSql(q == sets.ADOQuery_CRE200 ? receivables : payables);
-                        q->setParamText(QStringLiteral("Param1"), day);
-                        walk(*q);
-                    }
-                }
-            });
+            const double flowGridsMs = timeMedian(repeat, flowYear);
             report("    same, with the grids' models attached", flowGridsMs, stockFlowMs, "2x");
             receivableGrid.setDataset(nullptr);
             payableGrid.setDataset(nullptr);

@@ -188,14 +188,19 @@ constexpr TotalsSource totalsSources[] = {
     {"CAP100", "DATVEN", "SITTIT", "VLRTIT"},
 };
 
-// The row's contribution, as the sums over the rows count it: a missing amount adds
-// nothing, a missing text is a text that matches nothing.
+// A row's amount, as the sums over the rows count it: a missing one adds nothing.
+QString rowUnits(const TotalsSource &s, const char *row)
+{
+    return QStringLiteral("COALESCE(%1, 0)")
+        .arg(unitsOf(QStringLiteral("%1.%2").arg(QLatin1String(row), QLatin1String(s.amount))));
+}
+
+// The row's contribution; a missing text is a text that matches nothing.
 QString totalsValues(const TotalsSource &s, const char *row)
 {
-    return QStringLiteral("'%1', %2.%3, COALESCE(%2.%4, ''), "
-                          "COALESCE(CAST(ROUND(%2.%5 * 10000) AS INTEGER), 0)")
+    return QStringLiteral("'%1', %2.%3, COALESCE(%2.%4, ''), %5")
         .arg(QLatin1String(s.table), QLatin1String(row), QLatin1String(s.day),
-             QLatin1String(s.kind), QLatin1String(s.amount));
+             QLatin1String(s.kind), rowUnits(s, row));
 }
 
 QString totalsAdd(const TotalsSource &s, const char *row)
@@ -210,11 +215,10 @@ QString totalsAdd(const TotalsSource &s, const char *row)
 QString totalsRemove(const TotalsSource &s, const char *row)
 {
     // A row without a date was never counted, and DIA = NULL matches nothing.
-    return QStringLiteral("UPDATE %1 SET UNIDADES = UNIDADES - COALESCE(CAST(ROUND(%2.%3 * "
-                          "10000) AS INTEGER), 0) WHERE ORIGEM = '%4' AND DIA = %2.%5 AND "
-                          "SITUACAO = COALESCE(%2.%6, '');")
-        .arg(QLatin1String(dailyTotalsTable), QLatin1String(row), QLatin1String(s.amount),
-             QLatin1String(s.table), QLatin1String(s.day), QLatin1String(s.kind));
+    return QStringLiteral("UPDATE %1 SET UNIDADES = UNIDADES - %2 WHERE ORIGEM = '%3' AND DIA = "
+                          "%4.%5 AND SITUACAO = COALESCE(%4.%6, '');")
+        .arg(QLatin1String(dailyTotalsTable), rowUnits(s, row), QLatin1String(s.table),
+             QLatin1String(row), QLatin1String(s.day), QLatin1String(s.kind));
 }
 
 QString triggerName(const TotalsSource &s, const char *event)
@@ -269,13 +273,17 @@ QStringList dailyTotalsRefill()
 {
     QStringList out = {QStringLiteral("DELETE FROM %1").arg(QLatin1String(dailyTotalsTable))};
     for (const TotalsSource &s : totalsSources)
-        out << QStringLiteral("INSERT INTO %1 (ORIGEM, DIA, SITUACAO, UNIDADES) SELECT '%2', D, "
-                              "K, SUM(U) FROM (SELECT T.%3 AS D, COALESCE(T.%4, '') AS K, "
-                              "COALESCE(CAST(ROUND(T.%5 * 10000) AS INTEGER), 0) AS U FROM %2 AS "
-                              "T WHERE T.%3 IS NOT NULL) GROUP BY D, K")
+        out << QStringLiteral("INSERT INTO %1 (ORIGEM, DIA, SITUACAO, UNIDADES) SELECT '%2', T.%3, "
+                              "COALESCE(T.%4, ''), SUM(%5) FROM %2 AS T WHERE T.%3 IS NOT NULL "
+                              "GROUP BY 2, 3")
                    .arg(QLatin1String(dailyTotalsTable), QLatin1String(s.table),
-                        QLatin1String(s.day), QLatin1String(s.kind), QLatin1String(s.amount));
+                        QLatin1String(s.day), QLatin1String(s.kind), rowUnits(s, "T"));
     return out;
+}
+
+QString unitsOf(const QString &column)
+{
+    return QStringLiteral("CAST(ROUND(%1 * 10000) AS INTEGER)").arg(column);
 }
 
 bool isKeyColumn(const QString &table, const QString &column)

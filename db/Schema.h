@@ -36,6 +36,9 @@ constexpr int version = 3;
 // whatever program writes the file, so a balance over ten years reads a few
 // thousand rows instead of a million. A row without a date is not counted.
 inline constexpr char dailyTotalsTable[] = "RESUMO_DIA";
+// An amount column as whole ten-thousandths, rounded half away from zero as Money
+// rounds; a value that is not a number counts as 0, a missing one stays NULL.
+QString unitsOf(const QString &column);
 // The statements that create the table and its triggers ("IF NOT EXISTS").
 QStringList dailyTotalsStatements();
 // Whether the file has the table and every one of its triggers: totals that no

@@ -12,10 +12,10 @@
 namespace {
 
 // Amounts are summed by the engine as whole ten-thousandths, rounded row by row as
-// Money rounds, so the totals are exact; a value that is not a number counts as 0.
+// Money rounds, so the totals are exact.
 QString units(const char *column)
 {
-    return QStringLiteral("CAST(ROUND(%1 * 10000) AS INTEGER)").arg(QLatin1String(column));
+    return Schema::unitsOf(QLatin1String(column));
 }
 
 Money moneyAt(const QVector<QVector<QVariant>> &rows, int column = 0)
@@ -23,55 +23,56 @@ Money moneyAt(const QVector<QVector<QVariant>> &rows, int column = 0)
     return rows.isEmpty() ? Money() : Money::fromUnits(rows.first().value(column).toLongLong());
 }
 
-// The sums of the projection for one title table, over the daily totals the engine
-// keeps or, on a file that could not be given them (an older layout on a read-only
-// medium), over the rows themselves. Both count the same rows the same way.
-struct Sums {
-    QString balance; // ?1 today
+// Today's balance of all accounts: their initial balances plus the credits and minus
+// the debits moved up to today, as the account statement proposes it; read from the
+// daily totals the engine keeps or, on a file that could not be given them (an older
+// layout on a read-only medium), from the movements themselves. Both count the same
+// rows the same way.
+QString balanceStatement(bool totals)
+{
+    const QString moved =
+        totals ? QStringLiteral("SELECT COALESCE(SUM(CASE WHEN SITUACAO = 'Crédito' THEN "
+                                "UNIDADES ELSE -UNIDADES END), 0) FROM %1 WHERE ORIGEM = "
+                                "'TES310' AND DIA <= ?1")
+                     .arg(QLatin1String(Schema::dailyTotalsTable))
+               // The whole table is read, which is quicker straight than through the
+               // date index: most of a file is before today.
+               : QStringLiteral("SELECT COALESCE(SUM(CASE WHEN CREDEB = 'Crédito' THEN %1 ELSE "
+                                "-%1 END), 0) FROM TES310 NOT INDEXED WHERE DATMOV <= ?1")
+                     .arg(units("VLRMOV"));
+    return QStringLiteral("SELECT (SELECT COALESCE(SUM(%1), 0) FROM TES300) + (%2)")
+        .arg(units("SALINI"), moved);
+}
+
+// The open titles of one table, the same two ways.
+struct OpenTitles {
     QString overdue; // ?1 today
     QString byDay;   // ?1 first day, ?2 last day
 };
 
-Sums overTotals(const char *table)
+OpenTitles openTitles(bool totals, const char *table)
 {
-    const QLatin1String totals(Schema::dailyTotalsTable);
-    return {
-        QStringLiteral("SELECT (SELECT COALESCE(SUM(%1), 0) FROM TES300) + (SELECT "
-                       "COALESCE(SUM(CASE WHEN SITUACAO = 'Crédito' THEN UNIDADES ELSE "
-                       "-UNIDADES END), 0) FROM %2 WHERE ORIGEM = 'TES310' AND DIA <= ?1)")
-            .arg(units("SALINI"), totals),
-        QStringLiteral("SELECT COALESCE(SUM(UNIDADES), 0) FROM %1 WHERE ORIGEM = '%2' AND DIA < "
-                       "?1 AND SITUACAO = 'Aberto' COLLATE VODIRI")
-            .arg(totals, QLatin1String(table)),
-        QStringLiteral("SELECT DIA, SUM(UNIDADES) FROM %1 WHERE ORIGEM = '%2' AND DIA >= ?1 AND "
-                       "DIA <= ?2 AND SITUACAO = 'Aberto' COLLATE VODIRI GROUP BY DIA")
-            .arg(totals, QLatin1String(table)),
-    };
-}
-
-Sums overRows(const char *table)
-{
-    // The whole table is read, which is quicker straight than through the date
-    // index: most of a file is before today.
-    return {
-        QStringLiteral("SELECT (SELECT COALESCE(SUM(%1), 0) FROM TES300) + "
-                       "(SELECT COALESCE(SUM(CASE WHEN CREDEB = 'Crédito' THEN %2 ELSE -%2 END), "
-                       "0) FROM TES310 NOT INDEXED WHERE DATMOV <= ?1)")
-            .arg(units("SALINI"), units("VLRMOV")),
-        QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %2 NOT INDEXED WHERE DATVEN < ?1 AND "
-                       "SITTIT = 'Aberto' COLLATE VODIRI")
-            .arg(units("VLRTIT"), QLatin1String(table)),
-        QStringLiteral("SELECT DATVEN, SUM(%1) FROM %2 WHERE DATVEN >= ?1 AND DATVEN <= ?2 AND "
-                       "SITTIT = 'Aberto' COLLATE VODIRI GROUP BY DATVEN")
-            .arg(units("VLRTIT"), QLatin1String(table)),
-    };
+    if (totals)
+        return {QStringLiteral("SELECT COALESCE(SUM(UNIDADES), 0) FROM %1 WHERE ORIGEM = '%2' "
+                               "AND DIA < ?1 AND SITUACAO = 'Aberto' COLLATE VODIRI")
+                    .arg(QLatin1String(Schema::dailyTotalsTable), QLatin1String(table)),
+                QStringLiteral("SELECT DIA, SUM(UNIDADES) FROM %1 WHERE ORIGEM = '%2' AND DIA "
+                               ">= ?1 AND DIA <= ?2 AND SITUACAO = 'Aberto' COLLATE VODIRI "
+                               "GROUP BY DIA")
+                    .arg(QLatin1String(Schema::dailyTotalsTable), QLatin1String(table))};
+    return {QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %2 NOT INDEXED WHERE DATVEN < ?1 "
+                           "AND SITTIT = 'Aberto' COLLATE VODIRI")
+                .arg(units("VLRTIT"), QLatin1String(table)),
+            QStringLiteral("SELECT DATVEN, SUM(%1) FROM %2 WHERE DATVEN >= ?1 AND DATVEN <= ?2 "
+                           "AND SITTIT = 'Aberto' COLLATE VODIRI GROUP BY DATVEN")
+                .arg(units("VLRTIT"), QLatin1String(table))};
 }
 
 // Open titles due within the window, summed per due date.
-void addByDay(Database &db, const Sums &sums, const QString &from, const QString &to, int sign,
-              QMap<QString, Money> &days)
+void addByDay(Database &db, const OpenTitles &titles, const QString &from, const QString &to,
+              int sign, QMap<QString, Money> &days)
 {
-    for (const auto &row : db.select(sums.byDay, {from, to})) {
+    for (const auto &row : db.select(titles.byDay, {from, to})) {
         const Money value = Money::fromUnits(row.value(1).toLongLong());
         days[row.value(0).toString()] += sign > 0 ? value : -value;
     }
@@ -91,10 +92,10 @@ std::optional<Shortfall> firstShortfall(Database &db, const QDate &today)
     const QString from = Values::isoFromDate(today);
     const QString to = Values::isoFromDate(today.addDays(horizonDays));
     const bool totals = Schema::hasDailyTotals(db);
-    const Sums in = totals ? overTotals("CRE200") : overRows("CRE200");
-    const Sums out = totals ? overTotals("CAP100") : overRows("CAP100");
+    const OpenTitles in = openTitles(totals, "CRE200");
+    const OpenTitles out = openTitles(totals, "CAP100");
     // Open titles already past due are still expected, so they count on today.
-    Money balance = moneyAt(db.select(in.balance, {from}));
+    Money balance = moneyAt(db.select(balanceStatement(totals), {from}));
     balance += moneyAt(db.select(in.overdue, {from}));
     balance -= moneyAt(db.select(out.overdue, {from}));
 
