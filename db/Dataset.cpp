@@ -7,6 +7,7 @@
 #include "db/Values.h"
 
 #include <algorithm>
+#include <utility>
 
 Dataset::Dataset(Database &db, QObject *parent) : QObject(parent), m_db(db), m_rows(db) {}
 
@@ -34,6 +35,8 @@ void Dataset::clearSnapshot()
     m_rows.clear();
     m_buffer.clear();
     m_modified.clear();
+    m_attachedWrite = nullptr;
+    m_afterAttachedWrite = nullptr;
     m_current = -1;
     m_bof = m_eof = true;
     m_state = DatasetState::Inactive;
@@ -246,7 +249,30 @@ void Dataset::post()
     for (int c = 0; c < m_columns.size(); ++c)
         if (m_modified[c])
             storageValue(m_buffer[c], m_columns[c]);
+    if (m_postCheck)
+        m_postCheck(*this);
     postRecord();
+    finishAttachedWrite();
+}
+
+void Dataset::attachWrite(std::function<void()> write, std::function<void()> afterCommit)
+{
+    m_attachedWrite = std::move(write);
+    m_afterAttachedWrite = std::move(afterCommit);
+}
+
+void Dataset::runAttachedWrite()
+{
+    if (m_attachedWrite)
+        m_attachedWrite();
+}
+
+void Dataset::finishAttachedWrite()
+{
+    m_attachedWrite = nullptr;
+    const auto after = std::exchange(m_afterAttachedWrite, nullptr);
+    if (after)
+        after();
 }
 
 void Dataset::postRecord()
@@ -259,6 +285,8 @@ void Dataset::cancel()
     if (!isEditing())
         return;
     const bool wasInsert = m_state == DatasetState::Insert;
+    m_attachedWrite = nullptr;
+    m_afterAttachedWrite = nullptr;
     m_buffer.clear();
     m_modified.clear();
     m_original.clear();
@@ -281,6 +309,8 @@ void Dataset::remove()
         cancel();
     if (m_current < 0)
         throw DbError(QStringLiteral("Não há registro para esta operação."));
+    if (m_deleteCheck)
+        m_deleteCheck(*this);
     deleteRecord();
 }
 

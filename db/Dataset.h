@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 class Database;
 
 enum class DatasetState { Inactive, Browse, Edit, Insert };
@@ -95,6 +97,21 @@ public:
     virtual void remove();
     virtual void refresh() = 0;
 
+    // What the subsystem that owns a table checks on every post and every delete,
+    // whoever asks for them (the navigator, a move, closing the window): a throw
+    // refuses the post or the delete, and nothing is written.
+    using RecordCheck = std::function<void(const Dataset &)>;
+    void setPostCheck(RecordCheck check) { m_postCheck = std::move(check); }
+    void setDeleteCheck(RecordCheck check) { m_deleteCheck = std::move(check); }
+
+    // A write that belongs with the record being edited, such as a title's settlement
+    // with the movement that pays it. It runs inside the post's transaction, once the
+    // record is written: a throw rolls both back and the record stays in edit.
+    // `afterCommit` runs once both are stored. Cancelling the edit drops the write,
+    // so neither half is ever stored alone. A second attach replaces the first.
+    void attachWrite(std::function<void()> write, std::function<void()> afterCommit = {});
+    bool hasAttachedWrite() const { return bool(m_attachedWrite); }
+
     // Makes the first matching record current and says whether there was one;
     // otherwise nothing moves. Key fields are separated by ";" ("NUMCON;DATMOV").
     bool locate(const QString &keyFields, const QStringList &values, LocateOptions options);
@@ -142,6 +159,10 @@ protected:
                            LocateOptions options, int &row);
     virtual void postRecord();
     virtual void deleteRecord();
+    // Runs the attached write, if any, inside the post's transaction.
+    void runAttachedWrite();
+    // Called once a post is committed: drops the attached write and runs what follows it.
+    void finishAttachedWrite();
 
     // The edit buffer.
     QVector<QString> m_buffer;
@@ -162,6 +183,10 @@ private:
     bool m_eof = true;
     int m_programWrites = 0;
     int m_controlsDisabled = 0;
+    RecordCheck m_postCheck;
+    RecordCheck m_deleteCheck;
+    std::function<void()> m_attachedWrite;
+    std::function<void()> m_afterAttachedWrite;
 };
 
 // Disables a dataset's controls for a scope (see Dataset::disableControls).

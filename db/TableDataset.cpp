@@ -285,6 +285,7 @@ void TableDataset::postRecord()
                 st.step();
             }
         }
+        runAttachedWrite();
         // Read back inside the transaction: once committed, nothing may fail and
         // leave the record in insert state for a second post to write twice.
         stored = readStoredRow(id);

@@ -9,6 +9,8 @@
 #include "reports/ReportPrompts.h"
 #include "reports/ReportValues.h"
 
+#include <utility>
+
 using ReportHtml::escape;
 
 namespace {
@@ -40,10 +42,10 @@ Money amountOrZero(const Dataset &dataset, int column)
     return ReportValues::amount(dataset, column).value_or(Money());
 }
 
-// The account's initial balance and every movement before the period, as the
-// opening balance to propose.
+// The account's initial balance and every movement before the period, as the opening
+// balance to propose. Over every account ("(Todos)") every initial balance counts.
 Money proposedOpening(MainDatasets &data, Dialogs &dialogs, const QString &pattern,
-                      const QDate &start)
+                      const QDate &start, bool allAccounts)
 {
     Money total;
     QueryDataset *accounts = data.ADOQuery_TES300;
@@ -53,12 +55,14 @@ Money proposedOpening(MainDatasets &data, Dialogs &dialogs, const QString &patte
         "SELECT SALINI, NUMCON FROM TES300 WHERE NUMCON LIKE :PARAM1 ORDER BY NUMCON"));
     accounts->setParamText(0, pattern);
     accounts->open();
-    if (!accounts->eof()) {
-        const auto initial = Money::parseOrZero(accounts->fieldText(0));
-        if (initial)
-            total = *initial;
-        else
+    bool told = false;
+    for (accounts->first(); !accounts->eof(); accounts->next()) {
+        if (const auto initial = Money::parseOrZero(accounts->fieldText(0)))
+            total += *initial;
+        else if (!std::exchange(told, true))
             dialogs.showMessage(ReportPrompts::invalidNumberMessage());
+        if (!allAccounts)
+            break;
     }
 
     QueryDataset *movements = data.ADOQuery_TES310;
@@ -113,7 +117,11 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs)
     }
 
     const QString pattern = QLatin1Char('%') + account + QLatin1Char('%');
-    QString openingText = proposedOpening(data, dialogs, pattern, *startDate).text();
+    const bool allAccounts = pattern == QLatin1String("%(Todos)%");
+    QString openingText =
+        proposedOpening(data, dialogs, allAccounts ? QStringLiteral("%") : pattern, *startDate,
+                        allAccounts)
+            .text();
     dialogs.askText(QStringLiteral("Saldo Inicial"),
                     QStringLiteral("Informe o saldo inicial do Extrato"), openingText);
     const auto opening = Money::parseOrZero(openingText);
@@ -122,7 +130,6 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs)
         return std::nullopt;
     }
 
-    const bool allAccounts = pattern == QLatin1String("%(Todos)%");
     QString sql = QStringLiteral("SELECT * FROM TES310, TES300");
     sql += allAccounts ? QStringLiteral(" WHERE DATMOV >= :Param1 AND DATMOV <= :Param2 AND "
                                         "TES300.NUMCON = TES310.NUMCON")

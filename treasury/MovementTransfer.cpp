@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 #include "db/MainDatasets.h"
+#include "db/TextFold.h"
 #include "db/UserError.h"
 #include "treasury/MovementTypes.h"
 
@@ -37,13 +38,21 @@ void store(MainDatasets &data, const QString &destination, Money value)
         throw UserError(QStringLiteral("Nenhuma conta de destino foi escolhida: cadastre a conta "
                                        "que receberá o valor antes de transferir. Nada foi "
                                        "gravado."));
+    const QString origin = movement.fieldText(QStringLiteral("NUMCON"));
+    if (TextFold::compare(destination.trimmed(), origin.trimmed()) == 0)
+        throw UserError(QStringLiteral("A conta de destino [%1] é a própria conta de origem: uma "
+                                       "transferência leva o valor de uma conta para outra. Nada "
+                                       "foi gravado.")
+                            .arg(destination));
+    if (value < Money())
+        throw UserError(QStringLiteral("O valor da transferência não pode ser negativo. Nada foi "
+                                       "gravado."));
 
     movement.setFieldText(QStringLiteral("HISMOV"), originHistory(destination));
     movement.setFieldText(QStringLiteral("VLRMOV"), value.text());
     movement.setFieldText(QStringLiteral("CREDEB"), MovementTypes::debit());
     movement.setFieldText(QStringLiteral("CONMOV"), MovementTypes::notReconciled());
 
-    const QString origin = movement.fieldText(QStringLiteral("NUMCON"));
     const QString date = movement.fieldText(QStringLiteral("DATMOV"));
     const QString document = movement.fieldText(QStringLiteral("DOCLAN"));
 
@@ -55,7 +64,7 @@ void store(MainDatasets &data, const QString &destination, Money value)
     insert.setParamText(QStringLiteral("pDOCLAN"), document);
     insert.setParamText(QStringLiteral("pTIPMOV"), MovementTypes::transfer());
     insert.setParamText(QStringLiteral("pCREDEB"), MovementTypes::credit());
-    insert.setParamText(QStringLiteral("pVLRMOV"), value.text());
+    insert.setParamValue(QStringLiteral("pVLRMOV"), value.toDouble());
     insert.setParamText(QStringLiteral("pHISMOV"), destinationHistory(origin));
     insert.setParamText(QStringLiteral("pCONMOV"), MovementTypes::notReconciled());
     insert.setParamText(QStringLiteral("pEMICHE"), QString());

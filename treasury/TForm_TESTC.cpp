@@ -2,14 +2,17 @@
 
 #include "db/DbError.h"
 #include "db/TableDataset.h"
+#include "db/TextFold.h"
 #include "db/UserError.h"
 #include "db/Values.h"
+#include "prompts/Dialogs.h"
 #include "prompts/Guard.h"
 #include "resources/Resources.h"
 #include "widgets/DBGrid.h"
 #include "widgets/PageStyle.h"
 #include "widgets/PictureButton.h"
 
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,6 +21,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -151,6 +155,7 @@ TForm_TESTC::TForm_TESTC(const QString &dataFile, QWidget *parent)
     m_valueText = new QLineEdit(valueBox);
     m_valueText->setObjectName(QStringLiteral("Edit_Valor"));
     valueLabel->setBuddy(m_valueText);
+    m_valueText->installEventFilter(this);
     valueLayout->addWidget(valueLabel);
     valueLayout->addWidget(m_valueText);
     valueLayout->addStretch(1);
@@ -239,13 +244,43 @@ void TForm_TESTC::closeAccounts()
         m_accounts->close();
 }
 
-int TForm_TESTC::showTransfer()
+bool TForm_TESTC::eventFilter(QObject *watched, QEvent *event)
+{
+    // The value box keeps the last transfer's text: whenever it takes the focus, by
+    // mouse or keyboard, the text is selected so that typing replaces it rather than
+    // adding digits to it. Selected once the press that brought the focus is through.
+    if (watched == m_valueText && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            QTimer::singleShot(0, m_valueText, [box = m_valueText] {
+                if (box->hasFocus())
+                    box->selectAll();
+            });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TForm_TESTC::isOrigin(const QString &account) const
+{
+    return !m_origin.trimmed().isEmpty() &&
+           TextFold::compare(account.trimmed(), m_origin.trimmed()) == 0;
+}
+
+int TForm_TESTC::showTransfer(const QString &origin)
 {
     m_steps->setCurrentIndex(0);
     m_result = Undecided;
-    m_value = 0;
+    m_value = Money();
     m_destination.clear();
-    if (!guarded([this] { openAccounts(); }))
+    m_origin = origin;
+    if (!guarded([this] {
+            openAccounts();
+            // The first account that is not the origin is proposed.
+            for (; !m_accounts->eof() && isOrigin(m_accounts->fieldText(0)); m_accounts->next())
+                ;
+            if (m_accounts->eof())
+                m_accounts->first();
+        }))
         return m_result;
     exec();
     return m_result;
@@ -253,8 +288,15 @@ int TForm_TESTC::showTransfer()
 
 void TForm_TESTC::ProximoClick()
 {
-    m_steps->setCurrentIndex(1);
-    m_valueText->setFocus();
+    guarded([this] {
+        if (m_accounts && m_accounts->recNo() >= 0 && isOrigin(m_accounts->fieldText(0)))
+            throw UserError(
+                QStringLiteral("A conta [%1] é a própria conta de origem da transferência: escolha "
+                               "outra conta de destino.")
+                    .arg(m_accounts->fieldText(0)));
+        m_steps->setCurrentIndex(1);
+        m_valueText->setFocus(Qt::TabFocusReason);
+    });
 }
 
 void TForm_TESTC::CancelarClick()
@@ -268,12 +310,16 @@ void TForm_TESTC::FinalizarClick()
     guarded([this] {
         const bool hasAccount = m_accounts && m_accounts->recNo() >= 0;
         const QString destination = hasAccount ? m_accounts->fieldText(0) : QString();
-        const auto value = Values::parseNumber(m_valueText->text());
+        const auto value = Money::parse(m_valueText->text());
         // The dialog stays on this step so that the value can be mended or the
         // transfer cancelled; closing it now is no transfer.
         if (!value)
             throw UserError(
                 QStringLiteral("\"%1\" não é um valor válido.").arg(m_valueText->text()));
+        if (*value < Money())
+            throw UserError(QStringLiteral("O valor da transferência não pode ser negativo: "
+                                           "\"%1\". Informe o valor sem sinal.")
+                                .arg(m_valueText->text()));
         m_destination = destination;
         m_value = *value;
         m_result = Finished;

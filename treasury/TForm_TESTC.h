@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Database.h"
+#include "db/Money.h"
 
 #include <QDialog>
 
@@ -27,12 +28,13 @@ public:
     ~TForm_TESTC() override;
 
     // Shows the dialog modally from step 1 with the result, destination and value
-    // reset, and returns the result once it closes.
-    int showTransfer();
+    // reset, and returns the result once it closes. `origin` is the account the value
+    // leaves: it is never proposed as the destination, and "Próximo" refuses it.
+    int showTransfer(const QString &origin = QString());
 
     int result() const { return m_result; }
     const QString &destination() const { return m_destination; }
-    double value() const { return m_value; }
+    Money value() const { return m_value; }
 
     // The account list; closed after a transfer, opened again when next shown.
     TableDataset *accounts() const { return m_accounts.get(); }
@@ -47,8 +49,12 @@ public slots:
     void CancelarClick();
     void FinalizarClick();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void openAccounts();
+    bool isOrigin(const QString &account) const;
 
     QString m_dataFile;
     Database m_db;
@@ -58,5 +64,6 @@ private:
     QLineEdit *m_valueText;
     int m_result = Undecided;
     QString m_destination;
-    double m_value = 0;
+    QString m_origin;
+    Money m_value;
 };

@@ -1,5 +1,6 @@
 #include "treasury/TitleSettlement.h"
 
+#include "db/Database.h"
 #include "db/DbError.h"
 #include "db/MainDatasets.h"
 #include "db/UserError.h"
@@ -17,6 +18,115 @@ Money amountOf(const Dataset &row, const char *column)
         return *money;
     throw UserError(QStringLiteral("Valor inválido no campo %1 do título: \"%2\".")
                         .arg(QLatin1String(column), text));
+}
+
+QString paidMessage(const QString &number)
+{
+    return QStringLiteral("Atenção!!! O Título [%1] já está Pago!").arg(number);
+}
+
+bool isSettledSituation(const QString &situation)
+{
+    return situation == QLatin1String("Pago") || situation == QLatin1String("Recebido");
+}
+
+// What the movement still lacks for the title to take it as its settlement: the
+// date becomes the settlement date, the account the one the money went into.
+QString missingForSettlement(const Dataset &movement)
+{
+    const bool noAccount = movement.fieldText(QStringLiteral("NUMCON")).trimmed().isEmpty();
+    const bool noDate = movement.fieldText(QStringLiteral("DATMOV")).trimmed().isEmpty();
+    if (noAccount && noDate)
+        return QStringLiteral("a Conta e a Data do Movimento");
+    if (noAccount)
+        return QStringLiteral("a Conta");
+    if (noDate)
+        return QStringLiteral("a Data do Movimento");
+    return QString();
+}
+
+QString missingMessage(const QString &missing, const QString &number)
+{
+    return QStringLiteral("Informe %1 antes de baixar o título [%2]: a baixa leva a data e a "
+                          "conta do movimento. Nada foi gravado.")
+        .arg(missing, number);
+}
+
+void checkDate(const Dataset &movement)
+{
+    const QString date = movement.fieldText(QStringLiteral("DATMOV"));
+    if (!Values::parseDate(date))
+        throw UserError(QStringLiteral("Valor inválido no campo \"Data do Movimento\": \"%1\" "
+                                       "não é uma data válida. Utilize DD/MM/AAAA.")
+                            .arg(date));
+}
+
+// Writes the settlement into the title row, with the movement as it is being posted:
+// its date, account, document and amount are what the title records.
+void writeSettlement(MainDatasets &data, TitleKind kind, const QString &number,
+                     const TitleSettlement::Amounts &title)
+{
+    const bool payable = kind == TitleKind::Payable;
+    const TableDataset &movement = *data.ADOTable_TES310;
+    if (const QString missing = missingForSettlement(movement); !missing.isEmpty())
+        throw UserError(missingMessage(missing, number));
+    checkDate(movement);
+    const QString amountText = movement.fieldText(QStringLiteral("VLRMOV"));
+    const auto paid = Money::parseOrZero(amountText);
+    if (!paid)
+        throw UserError(QStringLiteral("\"%1\" não é um valor válido.").arg(amountText));
+    const TitleSettlement::Amounts settled = TitleSettlement::adjusted(title, *paid);
+
+    QueryDataset &statement = payable ? *data.ADOQuery_CAP100_Update : *data.ADOQuery_CRE200_Update;
+    statement.setSql(TitleSettlement::statementSql(kind));
+    statement.setParamText(QStringLiteral("pDATBAI"), movement.fieldText(QStringLiteral("DATMOV")));
+    statement.setParamValue(QStringLiteral("pVLRPAG"), paid->toDouble());
+    statement.setParamText(QStringLiteral("pNUMCON"), movement.fieldText(QStringLiteral("NUMCON")));
+    statement.setParamText(QStringLiteral("pDOCLAN"), movement.fieldText(QStringLiteral("DOCLAN")));
+    statement.setParamValue(QStringLiteral("pVLRJUR"), settled.interest.toDouble());
+    statement.setParamValue(QStringLiteral("pVLRMUL"), settled.fine.toDouble());
+    statement.setParamValue(QStringLiteral("pVLRABT"), settled.abatement.toDouble());
+    statement.setParamText(QStringLiteral("pNUMTIT"), number);
+    if (statement.execSql() == 0)
+        throw UserError(
+            QStringLiteral("O título [%1] não está mais aberto: foi baixado ou alterado por outro "
+                           "usuário depois de escolhido. O movimento não foi gravado; cancele-o "
+                           "e escolha o título novamente.")
+                .arg(number));
+}
+
+// Whether the file still holds the title open: another copy of the program may have
+// settled it since the search grid was read.
+bool stillOpen(MainDatasets &data, TitleKind kind, const QString &number)
+{
+    QueryDataset &query =
+        kind == TitleKind::Payable ? *data.ADOQuery_CAP100_Update : *data.ADOQuery_CRE200_Update;
+    query.close();
+    query.setSql(QStringLiteral("SELECT SITTIT FROM %1 WHERE NUMTIT = :pNUMTIT AND "
+                                "SITTIT = 'Aberto'")
+                     .arg(TitleKinds::tableName(kind)));
+    query.setParamText(QStringLiteral("pNUMTIT"), number);
+    query.open();
+    const bool open = !query.isEmpty();
+    query.close();
+    return open;
+}
+
+// Once the movement and the title are stored: the search grid and the title page
+// show the settled title. A title being typed on its page is left as it is rather
+// than thrown away.
+void showSettled(MainDatasets &data, TitleKind kind)
+{
+    QueryDataset &search = *TitleKinds::searchQuery(data, kind);
+    if (search.isActive()) {
+        search.close();
+        search.open();
+    }
+    TableDataset &titles = *TitleKinds::titleTable(data, kind);
+    if (!titles.isEditing()) {
+        titles.close();
+        titles.open();
+    }
 }
 
 } // namespace
@@ -60,12 +170,16 @@ bool TitleSettlement::settle()
     const bool hasRow = row.isActive() && row.recNo() >= 0;
     const QString number = hasRow ? row.fieldText(QStringLiteral("NUMTIT")) : QString();
     const QString situation = hasRow ? row.fieldText(QStringLiteral("SITTIT")) : QString();
-    if (situation != QLatin1String("Aberto")) {
+    if (situation == QLatin1String("Aberto"))
+        return settleOpenTitle(number);
+    if (!hasRow || isSettledSituation(situation))
+        Dialogs::instance().showMessage(paidMessage(number));
+    else
         Dialogs::instance().showMessage(
-            QStringLiteral("Atenção!!! O Título [%1] já está Pago!").arg(number));
-        return false;
-    }
-    return settleOpenTitle(number);
+            QStringLiteral("Atenção!!! O Título [%1] não está em aberto (situação \"%2\"): só um "
+                           "título \"Aberto\" pode ser baixado.")
+                .arg(number, situation));
+    return false;
 }
 
 bool TitleSettlement::settleOpenTitle(const QString &number)
@@ -80,46 +194,39 @@ bool TitleSettlement::settleOpenTitle(const QString &number)
         dialogs.showMessage(MovementTypes::noMovementMessage());
         return false;
     }
-    // The title takes the movement's date as its settlement date: a date that cannot
-    // be stored is named before the amount is asked.
-    const QString date = movement.fieldText(QStringLiteral("DATMOV"));
-    if (!date.trimmed().isEmpty() && !Values::parseDate(date))
-        throw UserError(QStringLiteral("Valor inválido no campo \"Data do Movimento\": \"%1\" "
-                                       "não é uma data válida. Utilize DD/MM/AAAA.")
-                            .arg(date));
+    // The title takes the movement's date and account: what is missing or not a date
+    // is named before the amount is asked.
+    if (const QString missing = missingForSettlement(movement); !missing.isEmpty()) {
+        dialogs.showMessage(missingMessage(missing, number));
+        return false;
+    }
+    checkDate(movement);
+    if (!stillOpen(m_data, m_kind, number)) {
+        // The grid is shown as the file now has it.
+        search.refresh();
+        dialogs.showMessage(paidMessage(number));
+        return false;
+    }
 
     const Amounts title{amountOf(search, "VLRTIT"), amountOf(search, "VLRJUR"),
                         amountOf(search, "VLRMUL"), amountOf(search, "VLRABT")};
     QString answer = search.fieldText(QStringLiteral("VLRTIT"));
     if (answer.isEmpty())
         answer = QStringLiteral("0");
-    // Whichever button closes the prompt, its text is the answer.
-    dialogs.askText(QStringLiteral("Confirmação do Valor"),
-                    payable ? QStringLiteral("Confirme o valor de pagamento do Títulos:")
-                            : QStringLiteral("Confirme o valor de recebimento do Títulos:"),
-                    answer);
+    // Cancel stops the settlement: nothing is changed.
+    if (!dialogs.askText(QStringLiteral("Confirmação do Valor"),
+                         payable ? QStringLiteral("Confirme o valor de pagamento do Títulos:")
+                                 : QStringLiteral("Confirme o valor de recebimento do Títulos:"),
+                         answer))
+        return false;
     const std::optional<Money> paid = Money::parse(answer);
     if (!paid)
         throw UserError(QStringLiteral("\"%1\" não é um valor válido.").arg(answer));
-    const Amounts settled = adjusted(title, *paid);
-
-    QueryDataset &statement =
-        payable ? *m_data.ADOQuery_CAP100_Update : *m_data.ADOQuery_CRE200_Update;
-    statement.setSql(statementSql(m_kind));
-    statement.setParamText(QStringLiteral("pDATBAI"), movement.fieldText(QStringLiteral("DATMOV")));
-    statement.setParamText(QStringLiteral("pVLRPAG"), paid->text());
-    statement.setParamText(QStringLiteral("pNUMCON"), movement.fieldText(QStringLiteral("NUMCON")));
-    statement.setParamText(QStringLiteral("pDOCLAN"), movement.fieldText(QStringLiteral("DOCLAN")));
-    statement.setParamText(QStringLiteral("pVLRJUR"), settled.interest.text());
-    statement.setParamText(QStringLiteral("pVLRMUL"), settled.fine.text());
-    statement.setParamText(QStringLiteral("pVLRABT"), settled.abatement.text());
-    statement.setParamText(QStringLiteral("pNUMTIT"), number);
-    if (statement.execSql() == 0) {
-        // Settled meanwhile elsewhere: the grid is shown as the file now has it.
-        search.refresh();
-        dialogs.showMessage(QStringLiteral("Atenção!!! O Título [%1] já está Pago!").arg(number));
-        return false;
-    }
+    // Zero stays allowed: it closes a title that will never be paid.
+    if (*paid < Money())
+        throw UserError(QStringLiteral("O valor da baixa não pode ser negativo: \"%1\". Nada foi "
+                                       "gravado.")
+                            .arg(answer));
 
     const QString type = movement.fieldText(QStringLiteral("TIPMOV"));
     QString history;
@@ -135,15 +242,42 @@ bool TitleSettlement::settleOpenTitle(const QString &number)
     movement.setFieldText(QStringLiteral("VLRMOV"), paid->text());
     movement.setFieldText(QStringLiteral("CONMOV"), MovementTypes::notReconciled());
 
-    // Reopened so that the grid and the title page show the settled title. A title
-    // being typed on the title page is left as it is rather than thrown away.
-    search.close();
-    search.open();
-    TableDataset &titles = *TitleKinds::titleTable(m_data, m_kind);
-    if (!titles.isEditing()) {
-        titles.close();
-        titles.open();
-    }
+    // The title is written with the movement's post, in its transaction; a title
+    // picked again before the post replaces this one.
+    MainDatasets &data = m_data;
+    const TitleKind kind = m_kind;
+    movement.attachWrite(
+        [&data, kind, number, title] { writeSettlement(data, kind, number, title); },
+        [&data, kind] { showSettled(data, kind); });
     dialogs.showMessage(QStringLiteral("Baixa do título [%1] realizada com sucesso!").arg(number));
     return true;
+}
+
+void TitleSettlement::checkDelete(MainDatasets &data, const Dataset &movement)
+{
+    const QString type = movement.fieldText(QStringLiteral("TIPMOV"));
+    const MovementTypes::Action action = MovementTypes::actionFor(type, QString());
+    if (action != MovementTypes::Action::ReceivableSettlement &&
+        action != MovementTypes::Action::PayableSettlement)
+        return;
+    const bool payable = action == MovementTypes::Action::PayableSettlement;
+    // The settled title carries this movement's date, account, document and amount.
+    const QString sql =
+        payable ? QStringLiteral("SELECT NUMTIT FROM CAP100 WHERE SITTIT = 'Pago' AND DATBAI = ?1 "
+                                 "AND NUMCON = ?2 AND IFNULL(DOCLAN, '') = IFNULL(?3, '') "
+                                 "AND VLRPAG = ?4 LIMIT 1")
+                : QStringLiteral("SELECT NUMTIT FROM CRE200 WHERE SITTIT = 'Recebido' AND "
+                                 "DATBAI = ?1 AND NUMCON = ?2 AND IFNULL(DOCLAN, '') = "
+                                 "IFNULL(?3, '') AND VLRREC = ?4 LIMIT 1");
+    const auto rows = data.database().select(
+        sql, {movement.fieldValue(movement.requireField(QStringLiteral("DATMOV"))),
+              movement.fieldValue(movement.requireField(QStringLiteral("NUMCON"))),
+              movement.fieldValue(movement.requireField(QStringLiteral("DOCLAN"))),
+              movement.fieldValue(movement.requireField(QStringLiteral("VLRMOV")))});
+    if (rows.isEmpty())
+        return;
+    throw UserError(QStringLiteral("Este movimento registrou a baixa do título [%1]. Excluí-lo "
+                                   "deixaria o título baixado sem o dinheiro em nenhuma conta, "
+                                   "por isso nada foi excluído.")
+                        .arg(rows.first().first().toString()));
 }

@@ -5,12 +5,15 @@
 
 #include <QString>
 
+class Dataset;
 class MainDatasets;
 
 // The settlement of a title picked on its search page for the movement being edited
-// on the treasury page: the title row is written at once by statement ("Pago" or
-// "Recebido", with the amount, date, account and document of the movement) and the
-// movement is filled from it; the user then posts the movement.
+// on the treasury page. The movement is filled from the title at once ("Pago" or
+// "Recebido" history, sign, amount); the title row itself is written when the user
+// posts the movement, in the same transaction, with the movement's date, account,
+// document and amount. A movement cancelled or never posted leaves the title open,
+// so a title is never settled without the money in an account.
 class TitleSettlement
 {
 public:
@@ -25,7 +28,7 @@ public:
 
     // The interest and abatement once `paid` is confirmed: more than the total is
     // booked as interest, less replaces the abatement. Nothing is adjusted when the
-    // confirmed amount is zero or negative, nor when it meets the total exactly.
+    // confirmed amount is zero, nor when it meets the total exactly.
     static Amounts adjusted(const Amounts &title, Money paid);
 
     // The statement that settles a title still open, by number.
@@ -33,9 +36,15 @@ public:
 
     // Settles the current row of the kind's search query into the movement being
     // edited (`ADOTable_TES310`). Asks for the amount and tells the outcome through
-    // Dialogs. Returns true when the title was settled. Throws DbError when an amount
-    // is not a number, before anything is written.
+    // Dialogs. Returns true when the movement now carries the settlement; Cancel on
+    // the amount, a title not open or a movement without account or date return
+    // false with nothing changed. Throws UserError when the amount is not a number
+    // or is negative, before anything is changed.
     bool settle();
+
+    // Refuses (UserError) the deletion of a stored movement that settled a title:
+    // the title would stay settled with no money in any account.
+    static void checkDelete(MainDatasets &data, const Dataset &movement);
 
 private:
     bool settleOpenTitle(const QString &number);

@@ -6,6 +6,7 @@
 #include "prompts/Dialogs.h"
 #include "prompts/Guard.h"
 #include "resources/Resources.h"
+#include "treasury/MovementRules.h"
 #include "treasury/MovementTransfer.h"
 #include "treasury/MovementTypes.h"
 #include "treasury/TForm_TESTC.h"
@@ -76,6 +77,7 @@ TreasuryPage::TreasuryPage(MainDatasets &data, TForm_TESTC *transferDialog, QWid
       m_movements(data.ADOTable_TES310)
 {
     setObjectName(QStringLiteral("TreasuryPage_TES310"));
+    MovementRules::install(data);
     PageFrame frame(this, QStringLiteral("Movimento de Tesouraria (Caixa e Bancos)"));
     QVBoxLayout *page = frame.body();
     page->setSpacing(5);
@@ -272,10 +274,10 @@ void TreasuryPage::transfer()
     if (!m_transferDialog)
         return;
     MovementTransfer::checkOrigin(m_data);
-    if (m_transferDialog->showTransfer() != TForm_TESTC::Finished)
+    if (m_transferDialog->showTransfer(m_movements->fieldText(QStringLiteral("NUMCON"))) !=
+        TForm_TESTC::Finished)
         return;
-    MovementTransfer::store(m_data, m_transferDialog->destination(),
-                            Money::fromDouble(m_transferDialog->value()));
+    MovementTransfer::store(m_data, m_transferDialog->destination(), m_transferDialog->value());
     m_transferDialog->closeAccounts();
     Dialogs::instance().showMessage(QStringLiteral("Transferencia Realizada com sucesso!"));
 }

@@ -191,7 +191,7 @@ void TestReportPages::pages_data()
         << "ADOQuery_TES300" << 1;
     QTest::newRow("statement of all accounts from the default start")
         << statement << accounts << "N" << QStringList{} << extrato << "extrato_todas.html"
-        << "ADOQuery_TES300" << 0;
+        << "ADOQuery_TES300" << 2;
     QTest::newRow("statement falling to -30, not reconciled only")
         << statement << accounts << "Y" << QStringList{"01/01/2013", "31/01/2013", "2", cancel}
         << extrato << "extrato_negativo.html"
@@ -359,14 +359,14 @@ void TestReportPages::proposedOpeningBalance_data()
                                                        << "01/01/2013"
                                                        << "N"
                                                        << "500";
-    QTest::newRow("(Todos) matches no account") << "(Todos)"
-                                                << "21/01/2013"
-                                                << "N"
-                                                << "0";
+    QTest::newRow("(Todos) takes every account") << "(Todos)"
+                                                 << "21/01/2013"
+                                                 << "N"
+                                                 << "1620,5";
 }
 
-// The opening balance proposed to the user: the account's initial balance and every
-// movement before the period.
+// The opening balance proposed to the user: the account's initial balance (every
+// account's, over all of them) and every movement before the period.
 void TestReportPages::proposedOpeningBalance()
 {
     QFETCH(QString, account);

@@ -14,9 +14,11 @@
 #include "resources/Resources.h"
 #include "treasury/TreasuryPage.h"
 #include "widgets/DBGrid.h"
+#include "widgets/DBNavigator.h"
 
 #include <QAbstractItemModel>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -71,6 +73,16 @@ struct TreasuryWindow {
             grid->setCurrentIndex(index);
         const QPoint at = index.isValid() ? grid->visualRect(index).center() : QPoint(5, 5);
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    // A click on a button of the treasury page's navigator, through the window.
+    void clickNavigator(DBNavigator::Button which)
+    {
+        auto *navigator = window->findChild<DBNavigator *>(QStringLiteral("DBNavigator_TES310"));
+        QVERIFY(navigator);
+        QToolButton *button = navigator->button(which);
+        QVERIFY(button && button->isEnabled());
+        GuiTest::clickAt(button);
     }
 
     // The file's value of one column of the rows that `where` selects, in table order,

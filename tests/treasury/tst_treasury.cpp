@@ -10,6 +10,7 @@
 #include "treasury/TForm_TESTC.h"
 #include "widgets/DBComboBox.h"
 #include "widgets/DBEdit.h"
+#include "widgets/DBNavigator.h"
 #include "widgets/PictureButton.h"
 
 #include <QApplication>
@@ -56,10 +57,16 @@ class TestTreasury : public QObject
 private slots:
     void settlement_data();
     void settlement();
+    void settlementLeavesWithItsMovement_data();
+    void settlementLeavesWithItsMovement();
     void settledTitleIsNotSettledAgain_data();
     void settledTitleIsNotSettledAgain();
     void transfer_data();
     void transfer();
+    void transferValueTypedReplacesTheKeptOne_data();
+    void transferValueTypedReplacesTheKeptOne();
+    void movementAmountIsNeverNegative_data();
+    void movementAmountIsNeverNegative();
     void movementTypes_data();
     void movementTypes();
     void accountPick_data();
@@ -70,62 +77,86 @@ private slots:
 
 void TestTreasury::settlement_data()
 {
-    QTest::addColumn<QString>("date"); // of the movement
+    QTest::addColumn<QString>("origin"); // account and date of the movement
     QTest::addColumn<bool>("payable");
     QTest::addColumn<QString>("type");
     QTest::addColumn<QStringList>("title"); // VLRTIT, VLRJUR, VLRMUL, VLRABT as stored
-    QTest::addColumn<QString>("answer");
-    // VLRJUR, VLRABT, paid, SITTIT in the file afterwards
+    QTest::addColumn<QString>("answer");    // "<Cancelar>": the prompt is cancelled
+    // VLRJUR, VLRABT, paid, SITTIT in the file once the movement is posted
     QTest::addColumn<QStringList>("written");
     QTest::addColumn<QStringList>("movement"); // CREDEB, VLRMOV, HISMOV, CONMOV
+    QTest::addColumn<QString>("refusal");      // said instead of settling
 
+    const QString at = QStringLiteral("001|05/04/2016");
+    const QStringList open = {"2", "", "", "Aberto"};
+    const QStringList untouched = {"", "", "", ""};
     const QStringList paidByCheque = {"Débito", "110", "Pagamentos Título do NF-7 Com Cheque",
                                       "Não"};
     QTest::newRow("overpaid: interest")
-        << "05/04/2016" << true << Cheque << QStringList{"100", "2", "1", ""} << "110"
-        << QStringList{"9", "0", "110", "Pago"} << paidByCheque;
+        << at << true << Cheque << QStringList{"100", "2", "1", ""} << "110"
+        << QStringList{"9", "0", "110", "Pago"} << paidByCheque << "";
     QTest::newRow("underpaid: abatement")
-        << "05/04/2016" << true << ByDebit << QStringList{"100", "2", "1", ""} << "90"
+        << at << true << ByDebit << QStringList{"100", "2", "1", ""} << "90"
         << QStringList{"2", "13", "90", "Pago"}
-        << QStringList{"Débito", "90", "Pagamentos Título do NF-7 Com Débito", "Não"};
+        << QStringList{"Débito", "90", "Pagamentos Título do NF-7 Com Débito", "Não"} << "";
     QTest::newRow("abatement replaced, not added")
-        << "05/04/2016" << true << ByDebit << QStringList{"100", "", "", "5"} << "90"
+        << at << true << ByDebit << QStringList{"100", "", "", "5"} << "90"
         << QStringList{"0", "5", "90", "Pago"}
-        << QStringList{"Débito", "90", "Pagamentos Título do NF-7 Com Débito", "Não"};
+        << QStringList{"Débito", "90", "Pagamentos Título do NF-7 Com Débito", "Não"} << "";
     QTest::newRow("zero: nothing adjusted")
-        << "05/04/2016" << true << ByDebit << QStringList{"100", "2", "1", ""} << "0"
+        << at << true << ByDebit << QStringList{"100", "2", "1", ""} << "0"
         << QStringList{"2", "0", "0", "Pago"}
-        << QStringList{"Débito", "0", "Pagamentos Título do NF-7 Com Débito", "Não"};
+        << QStringList{"Débito", "0", "Pagamentos Título do NF-7 Com Débito", "Não"} << "";
     QTest::newRow("0,1 + 0,2 at 0,3: no noise")
-        << "05/04/2016" << true << ByDebit << QStringList{"0.1", "0.2", "", ""} << "0,3"
+        << at << true << ByDebit << QStringList{"0.1", "0.2", "", ""} << "0,3"
         << QStringList{"0.2", "0", "0.3", "Pago"}
-        << QStringList{"Débito", "0,3", "Pagamentos Título do NF-7 Com Débito", "Não"};
-    QTest::newRow("receivable") << "05/04/2016" << false << Receipt
-                                << QStringList{"100", "2", "1", ""} << "110"
-                                << QStringList{"9", "0", "110", "Recebido"}
+        << QStringList{"Débito", "0,3", "Pagamentos Título do NF-7 Com Débito", "Não"} << "";
+    QTest::newRow("receivable") << at << false << Receipt << QStringList{"100", "2", "1", ""}
+                                << "110" << QStringList{"9", "0", "110", "Recebido"}
                                 << QStringList{"Crédito", "110", "Recebimento do Título NF-7",
-                                               "Não"};
+                                               "Não"}
+                                << "";
     QTest::newRow("answer not a number")
-        << "05/04/2016" << true << ByDebit << QStringList{"100", "2", "1", ""} << "cem"
-        << QStringList{"2", "", "", "Aberto"} << QStringList{"", "", "", ""};
+        << at << true << ByDebit << QStringList{"100", "2", "1", ""} << "cem" << open << untouched
+        << "\"cem\" não é um valor válido.";
+    QTest::newRow("amount cancelled") << at << false << Receipt << QStringList{"100", "2", "1", ""}
+                                      << "<Cancelar>" << open << untouched << "";
+    QTest::newRow("negative amount")
+        << at << false << Receipt << QStringList{"100", "2", "1", ""} << "-10" << open << untouched
+        << "O valor da baixa não pode ser negativo: \"-10\". Nada foi gravado.";
     QTest::newRow("movement date not a date")
-        << "31/02/2016" << true << ByDebit << QStringList{"100", "2", "1", ""} << "100"
-        << QStringList{"2", "", "", "Aberto"} << QStringList{"", "", "", ""};
+        << "001|31/02/2016" << true << ByDebit << QStringList{"100", "2", "1", ""} << "100" << open
+        << untouched
+        << "Valor inválido no campo \"Data do Movimento\": \"31/02/2016\" não é uma data "
+           "válida. Utilize DD/MM/AAAA.";
+    QTest::newRow("no movement date")
+        << "001|" << false << Receipt << QStringList{"100", "2", "1", ""} << "100" << open
+        << untouched
+        << "Informe a Data do Movimento antes de baixar o título [NF-7]: a baixa leva a data e a "
+           "conta do movimento. Nada foi gravado.";
+    QTest::newRow("no account")
+        << "|05/04/2016" << true << ByDebit << QStringList{"100", "2", "1", ""} << "100" << open
+        << untouched
+        << "Informe a Conta antes de baixar o título [NF-7]: a baixa leva a data e a conta do "
+           "movimento. Nada foi gravado.";
 }
 
-// From the type selector to the title search and back with the title settled.
+// From the type selector to the title search and back with the movement filled; the
+// title is written when the user posts the movement, never before.
 void TestTreasury::settlement()
 {
-    QFETCH(QString, date);
+    QFETCH(QString, origin);
     QFETCH(bool, payable);
     QFETCH(QString, type);
     QFETCH(QStringList, title);
     QFETCH(QString, answer);
     QFETCH(QStringList, written);
     QFETCH(QStringList, movement);
+    QFETCH(QString, refusal);
     TreasuryWindow t;
     const QString table = payable ? "CAP100" : "CRE200";
     const QString paid = payable ? "VLRPAG" : "VLRREC";
+    const TitleKind kind = payable ? TitleKind::Payable : TitleKind::Receivable;
     QVector<std::pair<QString, QVariant>> row = {{"NUMTIT", "NF-7"}, {"SITTIT", "Aberto"}};
     const QStringList amounts = {"VLRTIT", "VLRJUR", "VLRMUL", "VLRABT"};
     for (int i = 0; i < amounts.size(); ++i)
@@ -133,8 +164,8 @@ void TestTreasury::settlement()
             row.append({amounts[i], title[i].toDouble()});
     insertRow(t.ws.database(), table, row);
     t.reload();
-    t.startMovement("001", date, "DOC 7", type);
-    const bool dated = date == "05/04/2016";
+    t.startMovement(origin.section('|', 0, 0), origin.section('|', 1), "DOC 7", type);
+    const bool asked = origin == "001|05/04/2016";
 
     // Leaving the selector for the next entry opens the search in settlement mode.
     DBComboBox *selector = t.page()->typeSelector();
@@ -142,82 +173,186 @@ void TestTreasury::settlement()
     QTest::keyClick(selector, Qt::Key_Tab);
     QCoreApplication::processEvents();
     QCOMPARE(t.shownPage(), payable ? 10 : 9);
-    QCOMPARE(t.window->titleRoute(payable ? TitleKind::Payable : TitleKind::Receivable),
-             TFVODIRI1::TitleRoute::Settlement);
+    QCOMPARE(t.window->titleRoute(kind), TFVODIRI1::TitleRoute::Settlement);
 
-    t.dialogs.textAnswers.enqueue({true, answer});
+    t.dialogs.textAnswers.enqueue({answer != "<Cancelar>", answer});
     t.doubleClick(payable ? "DBGrid_Pesquisa_CPA100" : "DBGrid_Pesquisa_CRE200", 0);
     QCOMPARE(t.shownPage(), 6);
     QCOMPARE(t.dialogs.textPrompts,
-             dated ? QStringList{QStringLiteral("Confirmação do Valor | Confirme o valor de %1 do "
+             asked ? QStringList{QStringLiteral("Confirmação do Valor | Confirme o valor de %1 do "
                                                 "Títulos: | %2")
                                      .arg(payable ? "pagamento" : "recebimento",
                                           numberText(title[0]).replace('.', ','))}
                    : QStringList());
-
     const QString where = QStringLiteral("NUMTIT = 'NF-7'");
-    QCOMPARE(QStringList({numberText(t.stored(table, "VLRJUR", where).value(0)),
-                          numberText(t.stored(table, "VLRABT", where).value(0)),
-                          numberText(t.stored(table, paid, where).value(0)),
-                          t.stored(table, "SITTIT", where).value(0)}),
-             written);
+    auto titleInFile = [&] {
+        return QStringList({numberText(t.stored(table, "VLRJUR", where).value(0)),
+                            numberText(t.stored(table, "VLRABT", where).value(0)),
+                            numberText(t.stored(table, paid, where).value(0)),
+                            t.stored(table, "SITTIT", where).value(0)});
+    };
+    // Until the movement is posted the title stays as it was.
+    QCOMPARE(titleInFile(), QStringList({numberText(title[1]), numberText(title[3]), QString(),
+                                         QStringLiteral("Aberto")}));
     TableDataset *m = t.data().ADOTable_TES310;
     QCOMPARE(QStringList({m->fieldText("CREDEB"), m->fieldText("VLRMOV"), m->fieldText("HISMOV"),
                           m->fieldText("CONMOV")}),
              movement);
     QVERIFY(m->isEditing()); // the user posts it
     if (written[3] == "Aberto") {
-        QCOMPARE(t.dialogs.errors,
-                 QStringList{dated ? QStringLiteral("\"cem\" não é um valor válido.")
-                                   : QStringLiteral("Valor inválido no campo \"Data do "
-                                                    "Movimento\": \"31/02/2016\" não é uma "
-                                                    "data válida. Utilize DD/MM/AAAA.")});
+        QCOMPARE(t.dialogs.messages + t.dialogs.errors,
+                 refusal.isEmpty() ? QStringList() : QStringList{refusal});
         return;
     }
     QVERIFY(t.dialogs.errors.isEmpty());
     QCOMPARE(t.dialogs.messages,
              QStringList{QStringLiteral("Baixa do título [NF-7] realizada com sucesso!")});
-    // The shown sign is the one written; the grid and the title page show the settlement.
     QCOMPARE(t.window->findChild<DBComboBox *>("DBComboBox_TES310_CREDEB")->currentIndex(),
              movement[0] == "Crédito" ? 0 : 1);
-    QCOMPARE(TitleKinds::searchQuery(t.data(), payable ? TitleKind::Payable : TitleKind::Receivable)
-                 ->fieldText("SITTIT"),
-             written[3]);
-    QCOMPARE(TitleKinds::titleTable(t.data(), payable ? TitleKind::Payable : TitleKind::Receivable)
-                 ->fieldText("SITTIT"),
-             written[3]);
-    m->post();
+
+    // The navigator's post stores the movement and the settlement together; then the
+    // grid and the title page show the settled title.
+    t.clickNavigator(DBNavigator::Post);
+    QVERIFY(t.dialogs.errors.isEmpty());
+    QVERIFY(!m->isEditing());
+    QCOMPARE(titleInFile(), written);
+    QCOMPARE(t.stored(table, "DATBAI", where), QStringList{"2016-04-05"});
+    QCOMPARE(t.stored(table, "DOCLAN", where), QStringList{"DOC 7"});
     QCOMPARE(t.stored("TES310", "VLRMOV", "DOCLAN = 'DOC 7'").size(), 1);
+    QCOMPARE(TitleKinds::searchQuery(t.data(), kind)->fieldText("SITTIT"), written[3]);
+    QCOMPARE(TitleKinds::titleTable(t.data(), kind)->fieldText("SITTIT"), written[3]);
+}
+
+void TestTreasury::settlementLeavesWithItsMovement_data()
+{
+    // What the user does with the movement once the title was chosen for it.
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("situation"); // SITTIT in the file afterwards
+    QTest::addColumn<int>("movements");     // TES310 rows afterwards
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("navigator cancel") << "cancel"
+                                      << "Aberto" << 0 << "";
+    QTest::newRow("window closed, answered Não") << "close"
+                                                 << "Aberto" << 0 << "";
+    QTest::newRow("posted, then deleted")
+        << "delete"
+        << "Recebido" << 1
+        << "Este movimento registrou a baixa do título [NF-9]. Excluí-lo deixaria o título "
+           "baixado sem o dinheiro em nenhuma conta, por isso nada foi excluído.";
+    QTest::newRow("settled by another copy before the post")
+        << "elsewhere"
+        << "Recebido" << 0
+        << "O título [NF-9] não está mais aberto: foi baixado ou alterado por outro usuário "
+           "depois de escolhido. O movimento não foi gravado; cancele-o e escolha o título "
+           "novamente.";
+    QTest::newRow("another title picked before the post")
+        << "repick"
+        << "Aberto" << 1 << "Baixa do título [NF-10] realizada com sucesso!";
+}
+
+// A settlement is stored with its movement or not at all.
+void TestTreasury::settlementLeavesWithItsMovement()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, situation);
+    QFETCH(int, movements);
+    QFETCH(QString, said);
+    TreasuryWindow t;
+    insertRow(t.ws.database(), "CRE200",
+              {{"NUMTIT", "NF-9"}, {"SITTIT", "Aberto"}, {"VLRTIT", 80.0}, {"VLRABT", 3.0}});
+    insertRow(t.ws.database(), "CRE200",
+              {{"NUMTIT", "NF-10"}, {"SITTIT", "Aberto"}, {"VLRTIT", 50.0}});
+    t.reload();
+    t.startMovement("001", "05/04/2016", "DOC 9", Receipt);
+    t.page()->DBComboBox_TES310_TIPMOVExit();
+    t.dialogs.textAnswers.enqueue({true, "80"});
+    t.doubleClick("DBGrid_Pesquisa_CRE200", 0);
+    TableDataset *m = t.data().ADOTable_TES310;
+    QVERIFY(m->isEditing());
+    t.dialogs.clear();
+
+    if (action == "cancel") {
+        t.clickNavigator(DBNavigator::Cancel);
+        QVERIFY(!m->isEditing());
+    } else if (action == "close") {
+        t.dialogs.yesNoCancelAnswers.enqueue(Dialogs::Answer::No);
+        QVERIFY(t.window->close());
+    } else if (action == "delete") {
+        t.clickNavigator(DBNavigator::Post);
+        t.dialogs.okCancelAnswers.enqueue(true);
+        t.clickNavigator(DBNavigator::Delete);
+    } else if (action == "elsewhere") {
+        Database other;
+        other.open(t.ws.dataFile());
+        other.exec("UPDATE CRE200 SET SITTIT = 'Recebido', VLRREC = 80, DOCLAN = 'OUTRO' "
+                   "WHERE NUMTIT = 'NF-9'");
+        t.clickNavigator(DBNavigator::Post);
+        QVERIFY(m->isEditing()); // neither half is stored
+    } else if (action == "repick") {
+        t.window->LimpaTabShett();
+        t.window->showTabSheet(TFVODIRI1::Page::ReceivablesSearch);
+        t.dialogs.textAnswers.enqueue({true, "50"});
+        t.doubleClick("DBGrid_Pesquisa_CRE200", 1);
+        t.clickNavigator(DBNavigator::Post);
+        QCOMPARE(t.stored("CRE200", "SITTIT", "NUMTIT = 'NF-10'"), QStringList{"Recebido"});
+        QCOMPARE(t.stored("TES310", "VLRMOV", "1"), QStringList{"50"});
+    }
+    QCOMPARE(t.stored("CRE200", "SITTIT", "NUMTIT = 'NF-9'"), QStringList{situation});
+    if (situation == "Aberto")
+        QCOMPARE(t.stored("CRE200", "VLRABT", "NUMTIT = 'NF-9'"), QStringList{"3"});
+    QCOMPARE(t.stored("TES310", "rowid", "1").size(), movements);
+    QCOMPARE(t.dialogs.errors + t.dialogs.messages,
+             said.isEmpty() ? QStringList() : QStringList{Dialogs::errorReportText(said)});
+    // The title left open by a cancelled movement settles with the next one.
+    if (action == "cancel") {
+        t.startMovement("001", "06/04/2016", "DOC 10", Receipt);
+        t.page()->DBComboBox_TES310_TIPMOVExit();
+        t.dialogs.textAnswers.enqueue({true, "77"});
+        t.doubleClick("DBGrid_Pesquisa_CRE200", 0);
+        t.clickNavigator(DBNavigator::Post);
+        QCOMPARE(t.stored("CRE200", "VLRREC", "NUMTIT = 'NF-9'"), QStringList{"77"});
+    }
 }
 
 void TestTreasury::settledTitleIsNotSettledAgain_data()
 {
-    QTest::addColumn<bool>("meanwhile");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("said");
+    const QString paid = QStringLiteral("Atenção!!! O Título [NF-8] já está Pago!");
     // The grid shows the settlement: a second double click is refused.
-    QTest::newRow("second double click") << false;
+    QTest::newRow("second double click") << "again" << paid;
     // The grid still shows "Aberto"; another copy of the program settled it since.
-    QTest::newRow("settled by another copy") << true;
+    QTest::newRow("settled by another copy") << "meanwhile" << paid;
+    // Neither open nor paid: the message names its situation.
+    QTest::newRow("cancelled title")
+        << "cancelled"
+        << "Atenção!!! O Título [NF-8] não está em aberto (situação \"Cancelado\"): só um "
+           "título \"Aberto\" pode ser baixado.";
 }
 
 void TestTreasury::settledTitleIsNotSettledAgain()
 {
-    QFETCH(bool, meanwhile);
+    QFETCH(QString, how);
+    QFETCH(QString, said);
     TreasuryWindow t;
     insertRow(t.ws.database(), "CAP100",
-              {{"NUMTIT", "NF-8"}, {"SITTIT", "Aberto"}, {"VLRTIT", 100.0}});
+              {{"NUMTIT", "NF-8"},
+               {"SITTIT", how == "cancelled" ? "Cancelado" : "Aberto"},
+               {"VLRTIT", 100.0}});
     t.reload();
     t.startMovement("001", "05/04/2016", "DOC 8", ByDebit);
     t.page()->DBComboBox_TES310_TIPMOVExit();
     QCOMPARE(t.shownPage(), 10);
-    if (meanwhile) {
+    if (how == "meanwhile") {
         Database other;
         other.open(t.ws.dataFile());
         other.exec("UPDATE CAP100 SET SITTIT = 'Pago', VLRPAG = 100, DOCLAN = 'OUTRO' "
                    "WHERE NUMTIT = 'NF-8'");
-    } else {
+    } else if (how == "again") {
         t.dialogs.textAnswers.enqueue({true, "100"});
         t.doubleClick("DBGrid_Pesquisa_CPA100", 0);
-        t.data().ADOTable_TES310->cancel();
+        t.clickNavigator(DBNavigator::Post);
         t.startMovement("001", "06/04/2016", "DOC 9", ByDebit);
         t.window->LimpaTabShett();
         t.window->showTabSheet(TFVODIRI1::Page::PayablesSearch);
@@ -226,17 +361,21 @@ void TestTreasury::settledTitleIsNotSettledAgain()
     t.dialogs.textAnswers.enqueue({true, "100"});
     t.doubleClick("DBGrid_Pesquisa_CPA100", 0);
     QCOMPARE(t.shownPage(), 6);
-    QCOMPARE(t.dialogs.messages,
-             QStringList{QStringLiteral("Atenção!!! O Título [NF-8] já está Pago!")});
+    QCOMPARE(t.dialogs.messages, QStringList{said});
     QVERIFY(t.dialogs.errors.isEmpty());
+    QVERIFY(t.dialogs.textPrompts.isEmpty());
     const QString where = QStringLiteral("NUMTIT = 'NF-8'");
-    QCOMPARE(t.stored("CAP100", "DOCLAN", where), QStringList{meanwhile ? "OUTRO" : "DOC 8"});
+    QCOMPARE(t.stored("CAP100", "DOCLAN", where), QStringList{how == "meanwhile" ? "OUTRO"
+                                                              : how == "again"   ? "DOC 8"
+                                                                                 : ""});
     TableDataset *m = t.data().ADOTable_TES310;
     QCOMPARE(m->fieldText("CREDEB"), QString());
     QCOMPARE(m->fieldText("VLRMOV"), QString());
     QCOMPARE(m->fieldText("HISMOV"), QString());
+    QVERIFY(!m->hasAttachedWrite());
     // The grid now shows what the file holds.
-    QCOMPARE(t.data().ADOQuery_CAP100->fieldText("SITTIT"), QStringLiteral("Pago"));
+    if (how != "cancelled")
+        QCOMPARE(t.data().ADOQuery_CAP100->fieldText("SITTIT"), QStringLiteral("Pago"));
 }
 
 void TestTreasury::transfer_data()
@@ -271,6 +410,17 @@ void TestTreasury::transfer_data()
         << "finish 250" << true << QStringList() << "1"
         << "O registro não foi gravado: o banco de dados não aceita um dos valores "
            "(Movimento recusado).";
+    QTest::newRow("origin picked as destination")
+        << "1,2"
+        << "1|10/03/2013"
+        << "pick origin" << false << QStringList() << "1"
+        << "A conta [1] é a própria conta de origem da transferência: escolha outra conta de "
+           "destino.";
+    QTest::newRow("negative value") << "1,2"
+                                    << "1|10/03/2013"
+                                    << "negative" << false << QStringList() << "1"
+                                    << "O valor da transferência não pode ser negativo: \"-250\". "
+                                       "Informe o valor sem sinal.";
     QTest::newRow("no account to receive it")
         << ""
         << "1|10/03/2013"
@@ -307,18 +457,27 @@ void TestTreasury::transfer()
     TForm_TESTC *dialog = t.window->transferDialog();
     bool onStep2 = false;
     whenDialogShows(dialog, [&] {
-        QCOMPARE(dialog->findChild<QStackedWidget *>()->currentIndex(), 0);
+        auto *steps = dialog->findChild<QStackedWidget *>();
+        QCOMPARE(steps->currentIndex(), 0);
+        // The origin is never the proposed destination.
         if (dialog->accounts()->recordCount() > 1)
-            dialog->accounts()->moveTo(1);
+            QCOMPARE(dialog->accounts()->fieldText(0), QStringLiteral("2"));
+        if (script == "pick origin") {
+            dialog->accounts()->moveTo(0);
+            clickPanel(dialog, "Panel_Proximo");
+            QCOMPARE(steps->currentIndex(), 0);
+            clickPanel(dialog, "Panel_Cancelar1");
+            return;
+        }
         clickPanel(dialog, "Panel_Proximo");
         auto *value = dialog->findChild<QLineEdit *>("Edit_Valor");
         if (script == "cancel") {
             clickPanel(dialog, "Panel_Cancelar2");
             return;
         }
-        value->setText(script == "bad value" ? "duzentos" : "250");
+        value->setText(script == "bad value" ? "duzentos" : script == "negative" ? "-250" : "250");
         clickPanel(dialog, "Panel_Finalizar");
-        if (script == "bad value") {
+        if (script == "bad value" || script == "negative") {
             onStep2 =
                 dialog->isVisible() && dialog->findChild<QStackedWidget *>()->currentIndex() == 1;
             dialog->close(); // the window's close box
@@ -326,7 +485,7 @@ void TestTreasury::transfer()
     });
     t.page()->DBComboBox_TES310_TIPMOVExit();
 
-    QCOMPARE(onStep2, script == "bad value");
+    QCOMPARE(onStep2, script == "bad value" || script == "negative");
     QStringList found;
     for (const auto &r : t.ws.database().select(
              "SELECT NUMCON, CREDEB, VLRMOV, HISMOV, DATMOV, DOCLAN, CONMOV, TIPMOV, EMICHE "
@@ -352,6 +511,89 @@ void TestTreasury::transfer()
     // with no account or date never shows the dialog.
     const bool asked = !origin.section('|', 0, 0).isEmpty() && !origin.section('|', 1).isEmpty();
     QCOMPARE(dialog->accounts() && dialog->accounts()->isActive(), asked && rows.isEmpty());
+}
+
+void TestTreasury::transferValueTypedReplacesTheKeptOne_data()
+{
+    // How the user reaches the value box of the second transfer.
+    QTest::addColumn<bool>("byMouse");
+    QTest::newRow("Próximo leaves the focus there") << false;
+    QTest::newRow("a click into the box") << true;
+}
+
+// The value box keeps the last transfer's text; typing the next value replaces it.
+void TestTreasury::transferValueTypedReplacesTheKeptOne()
+{
+    QFETCH(bool, byMouse);
+    TreasuryWindow t;
+    for (const char *a : {"1", "2"})
+        insertRow(t.ws.database(), "TES300", {{"NUMCON", a}});
+    TForm_TESTC *dialog = t.window->transferDialog();
+    for (const QString &typed : {QStringLiteral("1500,75"), QStringLiteral("200")}) {
+        t.startMovement("1", "10/03/2013", "TR " + typed, Transfer);
+        whenDialogShows(dialog, [&] {
+            clickPanel(dialog, "Panel_Proximo");
+            auto *value = dialog->findChild<QLineEdit *>("Edit_Valor");
+            if (byMouse) {
+                dialog->findChild<PictureButton *>("Panel_Finalizar")->setFocus();
+                QTest::mouseClick(value, Qt::LeftButton, {}, QPoint(4, value->height() / 2));
+            }
+            QTRY_VERIFY(value->hasFocus());
+            QCoreApplication::processEvents();
+            QTest::keyClicks(value, typed);
+            clickPanel(dialog, "Panel_Finalizar");
+        });
+        t.page()->DBComboBox_TES310_TIPMOVExit();
+    }
+    QCOMPARE(t.dialogs.errors, QStringList());
+    QCOMPARE(t.stored("TES310", "VLRMOV", "1"), (QStringList{"1500.75", "1500.75", "200", "200"}));
+}
+
+void TestTreasury::movementAmountIsNeverNegative_data()
+{
+    QTest::addColumn<QString>("sign");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // VLRMOV in the file, "" when nothing was stored
+
+    QTest::newRow("Débito -50") << "Débito"
+                                << "-50"
+                                << "";
+    QTest::newRow("Crédito -0,01") << "Crédito"
+                                   << "-0,01"
+                                   << "";
+    QTest::newRow("Débito 50") << "Débito"
+                               << "50"
+                               << "50";
+    QTest::newRow("zero") << "Crédito"
+                          << "0"
+                          << "0";
+}
+
+// The direction of a movement is its sign; a negative amount would turn it round.
+void TestTreasury::movementAmountIsNeverNegative()
+{
+    QFETCH(QString, sign);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    TreasuryWindow t;
+    t.startMovement("1", "10/03/2013", "D1", "Tarifas e Outros Débitos Financeiros");
+    TableDataset *m = t.data().ADOTable_TES310;
+    m->setFieldText("CREDEB", sign);
+    auto *value = t.window->findChild<DBEdit *>("DBEdit_TES310_VLRMOV");
+    value->setFocus();
+    QTest::keyClicks(value, typed);
+    t.clickNavigator(DBNavigator::Post);
+    QCOMPARE(t.stored("TES310", "VLRMOV", "1"),
+             stored.isEmpty() ? QStringList() : QStringList{stored});
+    QCOMPARE(m->isEditing(), stored.isEmpty());
+    QCOMPARE(t.dialogs.errors,
+             stored.isEmpty()
+                 ? QStringList{QStringLiteral("O Valor do Movimento não pode ser negativo: "
+                                              "\"%1\". Informe o valor sem sinal; Crédito ou "
+                                              "Débito dizem se ele entra ou sai da conta. Nada foi "
+                                              "gravado.")
+                                   .arg(typed)}
+                 : QStringList());
 }
 
 void TestTreasury::movementTypes_data()
@@ -541,7 +783,7 @@ void TestTreasury::renderPages()
         clickPanel(dialog, "Panel_Finalizar");
     });
     QCOMPARE(dialog->showTransfer(), int(TForm_TESTC::Finished));
-    QCOMPARE(dialog->value(), 150.75);
+    QCOMPARE(dialog->value().text(), QStringLiteral("150,75"));
     QCOMPARE(dialog->destination(), QStringLiteral("001"));
     QCOMPARE(dialog->size(), QSize(510, 335));
 }
