@@ -248,14 +248,46 @@ bool TForm_TESTC::eventFilter(QObject *watched, QEvent *event)
 {
     // The value box keeps the last transfer's text: whenever it takes the focus, by
     // mouse or keyboard, the text is selected so that typing replaces it rather than
-    // adding digits to it. Selected once the press that brought the focus is through.
-    if (watched == m_valueText && event->type() == QEvent::FocusIn) {
+    // adding digits to it. The first click into it keeps the selection too, whether
+    // that click brought the focus or found it already there after "Próximo"; only a
+    // further click places the cursor.
+    if (watched != m_valueText)
+        return QDialog::eventFilter(watched, event);
+    auto selectWhole = [box = m_valueText] {
+        QTimer::singleShot(0, box, [box] {
+            if (box->hasFocus())
+                box->selectAll();
+        });
+    };
+    switch (event->type()) {
+    case QEvent::FocusIn: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            selectWhole();
+            m_selectOnClick = true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+        if (m_selectOnClick) {
+            selectWhole();
+            if (event->type() == QEvent::MouseButtonRelease)
+                m_selectOnClick = false;
+        }
+        break;
+    case QEvent::KeyPress:
+        m_selectOnClick = false;
+        break;
+    case QEvent::FocusOut: {
+        // The window losing the focus for a moment is not leaving the box.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            QTimer::singleShot(0, m_valueText, [box = m_valueText] {
-                if (box->hasFocus())
-                    box->selectAll();
-            });
+            m_selectOnClick = false;
+        break;
+    }
+    default:
+        break;
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -296,6 +328,9 @@ void TForm_TESTC::ProximoClick()
                     .arg(m_accounts->fieldText(0)));
         m_steps->setCurrentIndex(1);
         m_valueText->setFocus(Qt::TabFocusReason);
+        // The box may have kept the focus from the last transfer: no focus event then.
+        m_valueText->selectAll();
+        m_selectOnClick = true;
     });
 }
 

@@ -65,5 +65,6 @@ private:
     int m_result = Undecided;
     QString m_destination;
     QString m_origin;
+    bool m_selectOnClick = false;
     Money m_value;
 };

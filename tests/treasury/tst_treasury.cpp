@@ -517,14 +517,17 @@ void TestTreasury::transferValueTypedReplacesTheKeptOne_data()
 {
     // How the user reaches the value box of the second transfer.
     QTest::addColumn<bool>("byMouse");
-    QTest::newRow("Próximo leaves the focus there") << false;
-    QTest::newRow("a click into the box") << true;
+    QTest::addColumn<bool>("focusElsewhere"); // before the click
+    QTest::newRow("Próximo leaves the focus there") << false << false;
+    QTest::newRow("a click into the box after Próximo") << true << false;
+    QTest::newRow("a click that brings the focus back") << true << true;
 }
 
 // The value box keeps the last transfer's text; typing the next value replaces it.
 void TestTreasury::transferValueTypedReplacesTheKeptOne()
 {
     QFETCH(bool, byMouse);
+    QFETCH(bool, focusElsewhere);
     TreasuryWindow t;
     for (const char *a : {"1", "2"})
         insertRow(t.ws.database(), "TES300", {{"NUMCON", a}});
@@ -534,10 +537,12 @@ void TestTreasury::transferValueTypedReplacesTheKeptOne()
         whenDialogShows(dialog, [&] {
             clickPanel(dialog, "Panel_Proximo");
             auto *value = dialog->findChild<QLineEdit *>("Edit_Valor");
-            if (byMouse) {
+            QTRY_VERIFY(value->hasFocus());
+            QCoreApplication::processEvents();
+            if (focusElsewhere)
                 dialog->findChild<PictureButton *>("Panel_Finalizar")->setFocus();
-                QTest::mouseClick(value, Qt::LeftButton, {}, QPoint(4, value->height() / 2));
-            }
+            if (byMouse)
+                GuiTest::clickAt(value, QPoint(value->width() - 4, value->height() / 2));
             QTRY_VERIFY(value->hasFocus());
             QCoreApplication::processEvents();
             QTest::keyClicks(value, typed);
