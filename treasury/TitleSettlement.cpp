@@ -70,6 +70,15 @@ void writeSettlement(MainDatasets &data, TitleKind kind, const QString &number,
     const TableDataset &movement = *data.ADOTable_TES310;
     if (const QString missing = missingForSettlement(movement); !missing.isEmpty())
         throw UserError(missingMessage(missing, number));
+    // A movement turned into another type since the title was chosen no longer pays it.
+    const MovementTypes::Action action =
+        MovementTypes::actionFor(movement.fieldText(QStringLiteral("TIPMOV")), QString());
+    if (action != (payable ? MovementTypes::Action::PayableSettlement
+                           : MovementTypes::Action::ReceivableSettlement))
+        throw UserError(QStringLiteral("O movimento foi escolhido para a baixa do título [%1], mas "
+                                       "o seu tipo agora é \"%2\". Volte o tipo para o da baixa, "
+                                       "ou cancele o movimento. Nada foi gravado.")
+                            .arg(number, movement.fieldText(QStringLiteral("TIPMOV"))));
     checkDate(movement);
     const QString amountText = movement.fieldText(QStringLiteral("VLRMOV"));
     const auto paid = Money::parseOrZero(amountText);

@@ -246,6 +246,12 @@ void TestTreasury::settlementLeavesWithItsMovement_data()
         << "O título [NF-9] não está mais aberto: foi baixado ou alterado por outro usuário "
            "depois de escolhido. O movimento não foi gravado; cancele-o e escolha o título "
            "novamente.";
+    QTest::newRow("type changed before the post")
+        << "retype"
+        << "Aberto" << 0
+        << "O movimento foi escolhido para a baixa do título [NF-9], mas o seu tipo agora é "
+           "\"Recebimento Diversos\". Volte o tipo para o da baixa, ou cancele o movimento. Nada "
+           "foi gravado.";
     QTest::newRow("another title picked before the post")
         << "repick"
         << "Aberto" << 1 << "Baixa do título [NF-10] realizada com sucesso!";
@@ -289,6 +295,11 @@ void TestTreasury::settlementLeavesWithItsMovement()
                    "WHERE NUMTIT = 'NF-9'");
         t.clickNavigator(DBNavigator::Post);
         QVERIFY(m->isEditing()); // neither half is stored
+    } else if (action == "retype") {
+        m->setFieldText("TIPMOV", "Recebimento Diversos");
+        t.page()->DBComboBox_TES310_TIPMOVExit();
+        t.clickNavigator(DBNavigator::Post);
+        QVERIFY(m->isEditing());
     } else if (action == "repick") {
         t.window->LimpaTabShett();
         t.window->showTabSheet(TFVODIRI1::Page::ReceivablesSearch);
