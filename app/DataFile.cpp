@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/EngineMessage.h"
+#include "db/TotalsSeal.h"
 #include "prompts/Dialogs.h"
 #include "widgets/QtDialogs.h"
 
@@ -70,6 +71,11 @@ void DataFile::started()
 {
     if (!m_copy.isEmpty())
         Backups::thin(m_db.path(), m_clock().date());
+}
+
+void DataFile::closing()
+{
+    TotalsSeal::seal(m_db);
 }
 
 void DataFile::failed(const DbError &error)

@@ -24,6 +24,9 @@ public:
     // Done only now, so that starts that meet a damaged file never push the good
     // copies out.
     void started();
+    // The program ends with the file in order: it is sealed, so that the next start
+    // knows whether another program wrote it meanwhile.
+    void closing();
     // Reading the data failed after open(): tells the user; the copy this start made
     // of a damaged file is dropped.
     void failed(const DbError &error);

@@ -51,5 +51,10 @@ int main(int argc, char *argv[])
     file.started();
     if (!window->start())
         return 0;
-    return app.exec();
+    const int code = app.exec();
+    // Nothing may write through the window's datasets once the file is sealed.
+    window.reset();
+    data.reset();
+    file.closing();
+    return code;
 }

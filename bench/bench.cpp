@@ -15,6 +15,7 @@
 #include "db/Schema.h"
 #include "db/SqlStatement.h"
 #include "db/TableDataset.h"
+#include "db/TotalsSeal.h"
 #include "db/Values.h"
 #include "prompts/Dialogs.h"
 #include "reports/AccountStatement.h"
@@ -41,6 +42,7 @@
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -669,6 +671,26 @@ void benchCashProjection(Database &db, RawConnection &raw, int repeat)
         "50 ms", ms(stock), ratio(fresh, stock));
     row("(j) cash projection, page shown again", ms(again), "50 ms");
     row("    (the same sums over the rows, stock)", QString(), QString(), ms(stockRows));
+
+    // What an open costs once another program wrote the file: the totals checked
+    // against one pass over each table's rows.
+    bool match = false;
+    const double check = timeMedian(repeat, [&] { match = TotalsSeal::totalsMatchRows(db); });
+    QStringList sums;
+    for (const auto &[table, day, amount, counted] :
+         {std::tuple{"TES310", "DATMOV", "VLRMOV", "CREDEB = 'Crédito'"},
+          std::tuple{"CRE200", "DATVEN", "VLRTIT", "SITTIT = 'Aberto'"},
+          std::tuple{"CAP100", "DATVEN", "VLRTIT", "SITTIT = 'Aberto'"}})
+        sums << QStringLiteral("SELECT SUM(%1), SUM(CASE WHEN %2 THEN %1 END) FROM %3 NOT INDEXED "
+                               "WHERE %4 IS NOT NULL")
+                    .arg(units.arg(QLatin1String(amount)), QLatin1String(counted),
+                         QLatin1String(table), QLatin1String(day))
+             << QStringLiteral("SELECT SUM(UNIDADES) FROM RESUMO_DIA WHERE ORIGEM = '%1'")
+                    .arg(QLatin1String(table));
+    const double stockCheck = timeMedian(repeat, [&] { runAll(sums); });
+    row(match ? "(j) totals checked, file written by another program"
+              : "(j) totals checked: THEY DIFFER FROM THE ROWS",
+        ms(check), "250 ms", ms(stockCheck), ratio(check, stockCheck));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "db/EngineMessage.h"
 #include "db/Schema.h"
 #include "db/TextFold.h"
+#include "db/TotalsSeal.h"
 #include "db/Values.h"
 
 #include <QDir>
@@ -209,6 +210,23 @@ void Database::open(const QString &path, const std::function<void()> &beforeWrit
         beforeWrites();
     attach();
     Schema::upgrade(*this);
+    // A file that cannot be read through is reported by the first read of the
+    // program's own, as before; the totals then stay as they are.
+    try {
+        TotalsSeal::verify(*this);
+    } catch (const DbError &) {
+    }
+    m_openedDataVersion = dataVersion();
+}
+
+qint64 Database::dataVersion()
+{
+    return select(QStringLiteral("PRAGMA data_version")).value(0).value(0).toLongLong();
+}
+
+bool Database::othersCommittedSinceOpen()
+{
+    return m_openedDataVersion < 0 || dataVersion() != m_openedDataVersion;
 }
 
 void Database::create(const QString &path)
@@ -230,6 +248,7 @@ void Database::create(const QString &path)
         QFile::remove(path);
         throw;
     }
+    m_openedDataVersion = dataVersion();
 }
 
 void Database::attach()
@@ -256,6 +275,9 @@ void Database::attach()
     registerFunctions();
     // Each commit reaches the disk before the program goes on.
     exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    // A row replaced (REPLACE, INSERT OR REPLACE) leaves through its delete trigger,
+    // so the daily totals drop it.
+    exec(QStringLiteral("PRAGMA recursive_triggers = ON"));
 }
 
 void Database::registerFunctions()
@@ -291,6 +313,7 @@ void Database::close()
     m_statements.clear();
     m_handle = nullptr;
     m_depth = 0;
+    m_openedDataVersion = -1;
     m_readOnly = false;
     m_db.close();
     m_db = QSqlDatabase();

@@ -61,6 +61,10 @@ public:
     void commit();
     void rollback();
 
+    // Whether another connection, of this program or any other, committed a write
+    // to the file since this one opened it.
+    bool othersCommittedSinceOpen();
+
     // The user's message for the connection's last failure (EngineMessage); the
     // failure's code is remembered for lastFailureCode().
     QString lastError() const;
@@ -69,6 +73,7 @@ public:
 
 private:
     void attach();
+    qint64 dataVersion();
     // Returns true when the file can only be read.
     static bool checkFile(const QString &path);
     void registerFunctions();
@@ -78,6 +83,7 @@ private:
     QString m_path;
     sqlite3 *m_handle = nullptr;
     int m_depth = 0; // transactions begun and not yet ended, the outermost first
+    qint64 m_openedDataVersion = -1;
     bool m_readOnly = false;
     mutable int m_lastFailure = 0;
     mutable StatementCache m_statements{*this};

@@ -33,8 +33,7 @@ void Dataset::setSnapshot(const QVector<ColumnInfo> &columns, int current)
 void Dataset::clearSnapshot()
 {
     m_rows.clear();
-    m_buffer.clear();
-    m_modified.clear();
+    clearEditBuffer();
     m_attachedWrite = nullptr;
     m_afterAttachedWrite = nullptr;
     m_current = -1;
@@ -145,8 +144,73 @@ bool Dataset::fieldIsNull(const QString &name) const
 QVariant Dataset::fieldValue(int column) const
 {
     if (isEditing())
-        return storageValue(m_buffer.value(column), m_columns[column]);
+        return pendingValue(column);
     return m_current < 0 ? QVariant() : cellValue(m_current, column);
+}
+
+QVariant Dataset::pendingValue(int column) const
+{
+    if (const auto typed = m_typedAmounts.constFind(column); typed != m_typedAmounts.cend())
+        return typed->toDouble();
+    return storageValue(m_buffer.value(column), m_columns[column]);
+}
+
+void Dataset::clearEditBuffer()
+{
+    m_buffer.clear();
+    m_modified.clear();
+    m_typedAmounts.clear();
+    m_original.clear();
+}
+
+std::optional<Money> Dataset::money(int column) const
+{
+    if (isEditing()) {
+        if (const auto typed = m_typedAmounts.constFind(column); typed != m_typedAmounts.cend())
+            return *typed;
+        return Money::parse(m_buffer.value(column));
+    }
+    const QVariant value = m_current < 0 ? QVariant() : cellValue(m_current, column);
+    if (value.isNull())
+        return std::nullopt;
+    const auto type = value.typeId();
+    if (type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int)
+        return Money::fromDouble(value.toDouble());
+    // A value the engine holds as text (an expression's result) reads as it shows.
+    return Money::parse(fieldText(column));
+}
+
+std::optional<Money> Dataset::money(const QString &name) const
+{
+    return money(requireField(name));
+}
+
+Money Dataset::moneyOrZero(int column) const
+{
+    if (fieldIsNull(column))
+        return Money();
+    if (const auto value = money(column))
+        return *value;
+    throw DbError(QStringLiteral("Valor inválido no campo \"%1\": \"%2\" não é um número "
+                                 "válido. Utilize a vírgula para os decimais, sem pontos de "
+                                 "milhar.")
+                      .arg(m_columns[column].caption, fieldText(column)));
+}
+
+Money Dataset::moneyOrZero(const QString &name) const
+{
+    return moneyOrZero(requireField(name));
+}
+
+void Dataset::setMoney(int column, Money value)
+{
+    setFieldText(column, value.text());
+    m_typedAmounts.insert(column, value);
+}
+
+void Dataset::setMoney(const QString &name, Money value)
+{
+    setMoney(requireField(name), value);
 }
 
 bool Dataset::isModified(int column) const
@@ -164,6 +228,7 @@ void Dataset::setFieldText(int column, const QString &text)
         return;
     m_buffer[column] = text;
     m_modified[column] = true;
+    m_typedAmounts.remove(column);
     if (m_programWrites == 0)
         m_recordModified = true;
     emit fieldChanged(column);
@@ -191,6 +256,7 @@ void Dataset::beginEditBuffer(bool empty)
     m_recordModified = false;
     m_buffer = QVector<QString>(m_columns.size());
     m_modified = QVector<bool>(m_columns.size(), false);
+    m_typedAmounts.clear();
     m_original.clear();
     if (!empty) {
         m_original = rowValues(m_current);
@@ -248,7 +314,7 @@ void Dataset::post()
     // the file untouched and the record in edit state with the user's text.
     for (int c = 0; c < m_columns.size(); ++c)
         if (m_modified[c])
-            storageValue(m_buffer[c], m_columns[c]);
+            pendingValue(c);
     if (m_postCheck)
         m_postCheck(*this);
     postRecord();
@@ -287,9 +353,7 @@ void Dataset::cancel()
     const bool wasInsert = m_state == DatasetState::Insert;
     m_attachedWrite = nullptr;
     m_afterAttachedWrite = nullptr;
-    m_buffer.clear();
-    m_modified.clear();
-    m_original.clear();
+    clearEditBuffer();
     m_recordModified = false;
     setState(DatasetState::Browse);
     if (wasInsert)
@@ -487,6 +551,14 @@ QVariant Dataset::storageValue(const QString &text, const ColumnInfo &column)
                                      "válida. Utilize DD/MM/AAAA.")
                           .arg(column.caption, text));
     case ColumnKind::Amount:
+        // A currency column holds four decimals: what is stored is what Money reads,
+        // and what the daily totals add.
+        if (const auto v = Money::parse(text))
+            return v->toDouble();
+        throw DbError(QStringLiteral("Valor inválido no campo \"%1\": \"%2\" não é um número "
+                                     "válido. Utilize a vírgula para os decimais, sem pontos "
+                                     "de milhar.")
+                          .arg(column.caption, text));
     case ColumnKind::Percent:
         if (const auto v = Values::parseNumber(text))
             return *v;

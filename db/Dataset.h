@@ -1,8 +1,10 @@
 #pragma once
 
+#include "db/Money.h"
 #include "db/RowStore.h"
 #include "db/Schema.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -11,6 +13,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 class Database;
 
@@ -69,9 +72,22 @@ public:
     QString cellText(int row, int column) const;
     QVariant cellValue(int row, int column) const;
 
+    // An amount of the current record (with the pending changes while editing):
+    // nullopt when the field is empty, or holds typing that is not a number.
+    std::optional<Money> money(int column) const;
+    std::optional<Money> money(const QString &name) const;
+    // The same, an empty field being zero; DbError naming the field when what was
+    // typed is not a number.
+    Money moneyOrZero(int column) const;
+    Money moneyOrZero(const QString &name) const;
+
     // Writes a field of the current record as text; checked on post.
     void setFieldText(int column, const QString &text);
     void setFieldText(const QString &name, const QString &text);
+    // Writes an amount: the control shows its text, and the post stores the amount
+    // itself, never its text read back.
+    void setMoney(int column, Money value);
+    void setMoney(const QString &name, Money value);
     bool isModified(int column) const;
     // Whether the record being edited or inserted holds a change worth keeping: a
     // field written by the user, or by the program on the user's behalf. Writes made
@@ -157,6 +173,10 @@ protected:
 
     virtual bool locateRow(const QVector<int> &columns, const QStringList &values,
                            LocateOptions options, int &row);
+    // The value a post stores for a field being edited: an amount written as one, or
+    // the buffer's text converted (DbError naming the field when it does not convert).
+    QVariant pendingValue(int column) const;
+    void clearEditBuffer();
     virtual void postRecord();
     virtual void deleteRecord();
     // Runs the attached write, if any, inside the post's transaction.
@@ -168,6 +188,7 @@ protected:
     QVector<QString> m_buffer;
     QVector<bool> m_modified;
     QVector<QVariant> m_original;
+    QHash<int, Money> m_typedAmounts; // fields written with setMoney, by column
     bool m_recordModified = false;
 
 private:

@@ -72,6 +72,18 @@ QString Money::text() const
     return Values::formatNumber(toDouble());
 }
 
+qint64 Money::cents() const
+{
+    char buf[64];
+    const auto written =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(toDouble()), std::chars_format::fixed, 2);
+    qint64 cents = 0;
+    for (const char *c = buf; c != written.ptr; ++c)
+        if (*c != '.')
+            cents = cents * 10 + (*c - '0');
+    return m_units < 0 ? -cents : cents;
+}
+
 Money Money::times(double factor) const
 {
     return Money(toUnits(double(m_units) * factor));

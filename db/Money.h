@@ -28,6 +28,10 @@ public:
     double toDouble() const { return double(m_units) / double(scale); }
     // General number text with a decimal comma ("110", "0,3", "-13,25").
     QString text() const;
+    // Whole cents as every page and message shows the amount: the two decimals a
+    // report's amount cell gives, the nearest cent to the amount's double and an
+    // exact half cent to the even one (0,125 shows as 0,12).
+    qint64 cents() const;
 
     constexpr bool isZero() const { return m_units == 0; }
     constexpr Money operator-() const { return Money(-m_units); }

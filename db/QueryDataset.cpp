@@ -91,6 +91,11 @@ void QueryDataset::setParamValue(const QString &name, const QVariant &value)
     m_params[index].assigned = true;
 }
 
+void QueryDataset::setParamMoney(const QString &name, Money value)
+{
+    setParamValue(name, value.toDouble());
+}
+
 QVariant QueryDataset::paramValue(const QString &name) const
 {
     const int index = paramIndex(name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Dataset.h"
+#include "db/Money.h"
 #include "db/SqlTranslator.h"
 
 // A statement with named parameters. Opened, it keeps a read-only snapshot of its
@@ -24,6 +25,8 @@ public:
     void setParamText(const QString &name, const QString &text);
     // A typed value (double, qint64, QDate, or null) bound as it is.
     void setParamValue(const QString &name, const QVariant &value);
+    // An amount, bound as the number it is.
+    void setParamMoney(const QString &name, Money value);
     QVariant paramValue(const QString &name) const;
 
     void open();

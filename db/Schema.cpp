@@ -26,7 +26,9 @@ QVector<ColumnInfo> titleColumns(bool payable)
         {"VLRTIT", K::Amount, "Valor do Título"},
         {"DATVEN", K::Date, "Data do Vencimento"},
         {"DATPRO", K::Date, "Vencimento Prorrogado"},
-        {"JURDIA", K::Amount, "Valor Juros Dia"},
+        // A quotient kept at its 15 significant digits, not a sum of money: stored as
+        // computed, like a rate.
+        {"JURDIA", K::Percent, "Valor Juros Dia"},
         {"VLRJUR", K::Amount, "Valor do Juros"},
         {"VLRMUL", K::Amount, "Valor da Multa"},
         {"VLRABT", K::Amount, "Valor de Abatimentos"},

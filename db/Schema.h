@@ -32,9 +32,12 @@ constexpr int version = 3;
 // Daily totals that the engine keeps by itself: for each day, the movements per
 // credit/debit text (TES310 by DATMOV) and the titles per situation (CRE200 and
 // CAP100 by DATVEN), in whole ten-thousandths, rounded row by row as Money rounds.
-// Triggers on the three tables keep them exact on every insert, update and delete,
-// whatever program writes the file, so a balance over ten years reads a few
-// thousand rows instead of a million. A row without a date is not counted.
+// Triggers on the three tables keep them on every insert, update and delete, so a
+// balance over ten years reads a few thousand rows instead of a million. A row
+// without a date is not counted. Another program can still leave them wrong: by
+// dropping a trigger (mended when the program next opens the file), or by
+// replacing a row on a connection without recursive triggers, which removes the
+// old row without its delete trigger (found by TotalsSeal on the next open).
 inline constexpr char dailyTotalsTable[] = "RESUMO_DIA";
 // An amount column as whole ten-thousandths, rounded half away from zero as Money
 // rounds; a value that is not a number counts as 0, a missing one stays NULL.

@@ -243,7 +243,7 @@ void TableDataset::postRecord()
     for (int c = 0; c < fieldCount(); ++c) {
         if (state() == DatasetState::Edit && !m_modified[c])
             continue;
-        const QVariant v = storageValue(m_buffer[c], column(c));
+        const QVariant v = pendingValue(c);
         if (state() == DatasetState::Insert && v.isNull())
             continue;
         names << column(c).name;
@@ -297,9 +297,7 @@ void TableDataset::postRecord()
 
     const bool inserted = state() == DatasetState::Insert;
     rows().remember(0, id, stored);
-    m_buffer.clear();
-    m_modified.clear();
-    m_original.clear();
+    clearEditBuffer();
     if (inserted) {
         auto &ids = rows().rowIds();
         auto it = std::lower_bound(ids.begin(), ids.end(), id);

@@ -144,18 +144,4 @@ QString brFromIso(const QString &iso)
     return iso;
 }
 
-QString formatReportAmount(double value)
-{
-    char buf[400]; // room for any finite double in fixed form
-    const auto written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
-    return QString::fromLatin1(buf, int(written.ptr - buf))
-        .rightJustified(10, QLatin1Char(' '))
-        .replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-double roundMoney(double value)
-{
-    return std::round(value * 10000.0) / 10000.0;
-}
-
 } // namespace Values

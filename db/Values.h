@@ -34,10 +34,4 @@ std::optional<QDate> dateFromIso(const QString &iso);
 // ISO text from the file shown as DD/MM/AAAA; anything else is returned unchanged.
 QString brFromIso(const QString &iso);
 
-// Report amount cell: "%10.2f" with a decimal comma (1234.5 -> "   1234,50").
-QString formatReportAmount(double value);
-
-// Money arithmetic works on amounts rounded to 4 decimals, as a currency type would.
-double roundMoney(double value);
-
 } // namespace Values

@@ -7,7 +7,6 @@
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
-#include "reports/ReportValues.h"
 
 #include <utility>
 
@@ -39,7 +38,7 @@ void appendBalanceMark(QStringList &out, Money balance)
 // Empty or unreadable, an amount moves nothing.
 Money amountOrZero(const Dataset &dataset, int column)
 {
-    return ReportValues::amount(dataset, column).value_or(Money());
+    return dataset.money(column).value_or(Money());
 }
 
 // The account's initial balance and every movement before the period, as the opening
@@ -57,7 +56,8 @@ Money proposedOpening(MainDatasets &data, Dialogs &dialogs, const QString &patte
     accounts->open();
     bool told = false;
     for (accounts->first(); !accounts->eof(); accounts->next()) {
-        if (const auto initial = Money::parseOrZero(accounts->fieldText(0)))
+        if (const auto initial =
+                accounts->fieldIsNull(0) ? std::optional<Money>(Money()) : accounts->money(0))
             total += *initial;
         else if (!std::exchange(told, true))
             dialogs.showMessage(ReportPrompts::invalidNumberMessage());

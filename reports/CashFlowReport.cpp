@@ -7,7 +7,6 @@
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
-#include "reports/ReportValues.h"
 
 using ReportHtml::amount;
 using ReportHtml::escape;
@@ -225,7 +224,7 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, const QDa
                     const int column = q->fieldText(sittit) == side.settled ? settled : vlrtit;
                     // A title whose amount cannot be read counts as nothing, after the message.
                     Money value;
-                    if (const auto v = ReportValues::amount(*q, column))
+                    if (const auto v = q->money(column))
                         value = *v;
                     else
                         dialogs.showMessage(ReportPrompts::invalidNumberMessage());

@@ -119,14 +119,14 @@ std::optional<Shortfall> firstShortfall(Database &db, const QDate &today)
 
 QString currencyText(Money amount)
 {
-    // Ten-thousandths to cents, half away from zero.
-    const qint64 u = amount.units();
-    const qint64 cents = ((u < 0 ? -u : u) + 50) / 100;
+    // The cents a report shows for the same amount.
+    const qint64 signedCents = amount.cents();
+    const qint64 cents = signedCents < 0 ? -signedCents : signedCents;
     QString whole = QString::number(cents / 100);
     for (int i = whole.size() - 3; i > 0; i -= 3)
         whole.insert(i, QLatin1Char('.'));
     return QStringLiteral("R$ %1%2,%3")
-        .arg(u < 0 && cents > 0 ? QStringLiteral("-") : QString(), whole)
+        .arg(signedCents < 0 ? QStringLiteral("-") : QString(), whole)
         .arg(cents % 100, 2, 10, QLatin1Char('0'));
 }
 

@@ -7,7 +7,6 @@
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
-#include "reports/ReportValues.h"
 
 #include <QHash>
 
@@ -309,7 +308,7 @@ private:
     // read is told and adds nothing.
     void add(Money &sum, const QueryDataset &q, int column)
     {
-        if (const auto value = ReportValues::amount(q, column))
+        if (const auto value = q.money(column))
             sum += *value;
         else
             m_dialogs.showMessage(ReportPrompts::invalidNumberMessage());

@@ -37,8 +37,8 @@ QString amount(Money value)
 
 QString amount(double value)
 {
-    // Values::formatReportAmount's text, built in one buffer: two decimals, a comma,
-    // right-aligned in ten places.
+    // "%10.2f" with a decimal comma, built in one buffer: two decimals, a comma,
+    // right-aligned in ten places, whatever the C locale.
     constexpr int width = 10;
     char buf[width + 400]; // room for any finite double in fixed form
     char *digits = buf + width;

@@ -9,7 +9,6 @@
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
-#include "reports/ReportValues.h"
 
 #include <array>
 
@@ -254,7 +253,7 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, TitleKind
     Money totalValue, totalInterest, totalFine, totalPaid;
     auto money = [&](int column) {
         // Empty or unreadable, an amount counts as nothing.
-        return ReportValues::amount(*q, column).value_or(Money());
+        return q->money(column).value_or(Money());
     };
     for (q->first(); !q->eof(); q->next()) {
         const QString number = q->fieldText(numtit);

@@ -12,8 +12,8 @@ namespace {
 void checkAmount(const Dataset &movement)
 {
     const QString text = movement.fieldText(QStringLiteral("VLRMOV"));
-    // A text that is no number is named by the field's own conversion.
-    const auto amount = Money::parseOrZero(text);
+    // Typing that is no number is named by the field's own conversion.
+    const auto amount = movement.money(QStringLiteral("VLRMOV"));
     if (amount && *amount < Money())
         throw UserError(QStringLiteral("O Valor do Movimento não pode ser negativo: \"%1\". "
                                        "Informe o valor sem sinal; Crédito ou Débito dizem se ele "

@@ -49,7 +49,7 @@ void store(MainDatasets &data, const QString &destination, Money value)
                                        "gravado."));
 
     movement.setFieldText(QStringLiteral("HISMOV"), originHistory(destination));
-    movement.setFieldText(QStringLiteral("VLRMOV"), value.text());
+    movement.setMoney(QStringLiteral("VLRMOV"), value);
     movement.setFieldText(QStringLiteral("CREDEB"), MovementTypes::debit());
     movement.setFieldText(QStringLiteral("CONMOV"), MovementTypes::notReconciled());
 
@@ -64,7 +64,7 @@ void store(MainDatasets &data, const QString &destination, Money value)
     insert.setParamText(QStringLiteral("pDOCLAN"), document);
     insert.setParamText(QStringLiteral("pTIPMOV"), MovementTypes::transfer());
     insert.setParamText(QStringLiteral("pCREDEB"), MovementTypes::credit());
-    insert.setParamValue(QStringLiteral("pVLRMOV"), value.toDouble());
+    insert.setParamMoney(QStringLiteral("pVLRMOV"), value);
     insert.setParamText(QStringLiteral("pHISMOV"), destinationHistory(origin));
     insert.setParamText(QStringLiteral("pCONMOV"), MovementTypes::notReconciled());
     insert.setParamText(QStringLiteral("pEMICHE"), QString());

@@ -85,7 +85,7 @@ QWidget *stepPage(const QString &name, const QString &heading, const QStringList
     text->setReadOnly(true);
     text->setFocusPolicy(Qt::NoFocus);
     text->setPlainText(help.join(QLatin1Char('\n')));
-    // One line of the help per line on the screen, as it was written.
+    // One line of the help per line on the screen: the lines are short on purpose.
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont small = text->font();
     small.setPointSizeF(small.pointSizeF() * 0.9);

@@ -13,11 +13,13 @@ namespace {
 
 Money amountOf(const Dataset &row, const char *column)
 {
-    const QString text = row.fieldText(QLatin1String(column));
-    if (const auto money = Money::parseOrZero(text))
+    const int field = row.requireField(QLatin1String(column));
+    if (row.fieldIsNull(field))
+        return Money();
+    if (const auto money = row.money(field))
         return *money;
     throw UserError(QStringLiteral("Valor inválido no campo %1 do título: \"%2\".")
-                        .arg(QLatin1String(column), text));
+                        .arg(QLatin1String(column), row.fieldText(field)));
 }
 
 QString paidMessage(const QString &number)
@@ -80,21 +82,18 @@ void writeSettlement(MainDatasets &data, TitleKind kind, const QString &number,
                                        "ou cancele o movimento. Nada foi gravado.")
                             .arg(number, movement.fieldText(QStringLiteral("TIPMOV"))));
     checkDate(movement);
-    const QString amountText = movement.fieldText(QStringLiteral("VLRMOV"));
-    const auto paid = Money::parseOrZero(amountText);
-    if (!paid)
-        throw UserError(QStringLiteral("\"%1\" não é um valor válido.").arg(amountText));
-    const TitleSettlement::Amounts settled = TitleSettlement::adjusted(title, *paid);
+    const Money paid = movement.moneyOrZero(QStringLiteral("VLRMOV"));
+    const TitleSettlement::Amounts settled = TitleSettlement::adjusted(title, paid);
 
     QueryDataset &statement = payable ? *data.ADOQuery_CAP100_Update : *data.ADOQuery_CRE200_Update;
     statement.setSql(TitleSettlement::statementSql(kind));
     statement.setParamText(QStringLiteral("pDATBAI"), movement.fieldText(QStringLiteral("DATMOV")));
-    statement.setParamValue(QStringLiteral("pVLRPAG"), paid->toDouble());
+    statement.setParamMoney(QStringLiteral("pVLRPAG"), paid);
     statement.setParamText(QStringLiteral("pNUMCON"), movement.fieldText(QStringLiteral("NUMCON")));
     statement.setParamText(QStringLiteral("pDOCLAN"), movement.fieldText(QStringLiteral("DOCLAN")));
-    statement.setParamValue(QStringLiteral("pVLRJUR"), settled.interest.toDouble());
-    statement.setParamValue(QStringLiteral("pVLRMUL"), settled.fine.toDouble());
-    statement.setParamValue(QStringLiteral("pVLRABT"), settled.abatement.toDouble());
+    statement.setParamMoney(QStringLiteral("pVLRJUR"), settled.interest);
+    statement.setParamMoney(QStringLiteral("pVLRMUL"), settled.fine);
+    statement.setParamMoney(QStringLiteral("pVLRABT"), settled.abatement);
     statement.setParamText(QStringLiteral("pNUMTIT"), number);
     if (statement.execSql() == 0)
         throw UserError(
@@ -248,7 +247,7 @@ bool TitleSettlement::settleOpenTitle(const QString &number)
     movement.setFieldText(QStringLiteral("HISMOV"), history);
     movement.setFieldText(QStringLiteral("CREDEB"),
                           payable ? MovementTypes::debit() : MovementTypes::credit());
-    movement.setFieldText(QStringLiteral("VLRMOV"), paid->text());
+    movement.setMoney(QStringLiteral("VLRMOV"), *paid);
     movement.setFieldText(QStringLiteral("CONMOV"), MovementTypes::notReconciled());
 
     // The title is written with the movement's post, in its transaction; a title

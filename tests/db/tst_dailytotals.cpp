@@ -5,10 +5,14 @@
 #include "DbTestSupport.h"
 
 #include "db/Schema.h"
+#include "db/TableDataset.h"
+#include "db/TotalsSeal.h"
 #include "db/Values.h"
 #include "reports/CashProjection.h"
 
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QtTest>
 
 using DbTest::ScratchDir;
@@ -90,6 +94,28 @@ QStringList totalsAfresh(Database &db)
     const QStringList out = totals(db);
     db.exec(QStringLiteral("ROLLBACK TO afresh"));
     db.exec(QStringLiteral("RELEASE afresh"));
+    return out;
+}
+
+// The projection over a window of days, from whatever the file holds.
+QStringList projections(Database &db)
+{
+    QStringList out;
+    for (int offset = -40; offset <= 100; offset += 7)
+        out << CashProjection::message(CashProjection::firstShortfall(db, base.addDays(offset)));
+    return out;
+}
+
+// The same projection summed over the rows, as a file without totals gives it.
+QStringList projectionsOverRows(Database &db)
+{
+    db.exec(QStringLiteral("SAVEPOINT rows"));
+    for (const auto &row : db.select(QStringLiteral("SELECT name FROM sqlite_schema WHERE "
+                                                    "type = 'trigger'")))
+        db.exec(QStringLiteral("DROP TRIGGER ") + row[0].toString());
+    const QStringList out = projections(db);
+    db.exec(QStringLiteral("ROLLBACK TO rows"));
+    db.exec(QStringLiteral("RELEASE rows"));
     return out;
 }
 
@@ -182,6 +208,107 @@ private slots:
         for (const QString &sql : randomWrites(9, 100))
             db.exec(sql);
         QCOMPARE(totals(db), totalsAfresh(db));
+    }
+
+    // Another program wrote the file since this one sealed it at close: the next
+    // open finds the totals that the write left wrong and computes them afresh.
+    void outsideWritesAreFoundOnOpen_data()
+    {
+        QTest::addColumn<QString>("script"); // run by the sqlite3 tool on the sealed file
+        QTest::addColumn<bool>("sealed");    // the seal still holds on the next open
+        QTest::newRow("nothing written") << "" << true;
+        QTest::newRow("REPLACE of a movement")
+            << "REPLACE INTO TES310 (rowid, NUMCON, DATMOV, CREDEB, VLRMOV) SELECT rowid, "
+               "NUMCON, DATMOV, CREDEB, VLRMOV FROM TES310 WHERE VLRMOV IS NOT NULL LIMIT 3;"
+            << false;
+        QTest::newRow("UPDATE with the triggers dropped and restored")
+            << "<drop>UPDATE TES310 SET VLRMOV = VLRMOV + 1; UPDATE CRE200 SET SITTIT = "
+               "'Recebido';<restore>"
+            << false;
+        QTest::newRow("a title's amount with five decimals")
+            << "<drop>UPDATE CAP100 SET VLRTIT = 0.00015;<restore>" << false;
+    }
+
+    void outsideWritesAreFoundOnOpen()
+    {
+        QFETCH(QString, script);
+        QFETCH(bool, sealed);
+        const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        if (tool.isEmpty())
+            QSKIP("the sqlite3 command-line tool is not installed");
+        ScratchDir dir;
+        const QString path = dir.filePath(QStringLiteral("VODIri2.mdb"));
+        QString drop, restore;
+        {
+            Database db;
+            db.create(path);
+            db.exec(QStringLiteral("INSERT INTO TES300 (NUMCON, SALINI) VALUES ('1', 3000)"));
+            for (const QString &sql : randomWrites(13, 300))
+                db.exec(sql);
+            for (const auto &row : db.select(QStringLiteral("SELECT name, sql FROM sqlite_schema "
+                                                            "WHERE type = 'trigger'"))) {
+                drop += QStringLiteral("DROP TRIGGER %1;").arg(row[0].toString());
+                restore += row[1].toString() + QLatin1Char(';');
+            }
+            TotalsSeal::seal(db);
+            QVERIFY(TotalsSeal::isSealed(db));
+        }
+        if (!script.isEmpty()) {
+            QProcess p;
+            p.start(tool, {path, script.replace(QLatin1String("<drop>"), drop)
+                                     .replace(QLatin1String("<restore>"), restore)});
+            QVERIFY(p.waitForFinished(30000));
+            QCOMPARE(QString::fromUtf8(p.readAllStandardError()), QString());
+        }
+        Database db;
+        db.open(path);
+        QCOMPARE(TotalsSeal::isSealed(db), sealed);
+        QVERIFY(Schema::hasDailyTotals(db));
+        QCOMPARE(totals(db), totalsAfresh(db));
+        QCOMPARE(projections(db), projectionsOverRows(db));
+    }
+
+    // What the user types with more decimals than a currency column holds is stored
+    // rounded as Money rounds it, so the file, Money and the totals agree.
+    void amountsAreStoredWithFourDecimals_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<qint64>("units");
+        QTest::newRow("half a unit up") << "0,00015"
+                                        << "0.0002" << qint64(2);
+        QTest::newRow("below half a unit") << "10,12344"
+                                           << "10.1234" << qint64(101234);
+        QTest::newRow("negative half") << "-0,00005"
+                                       << "-0.0001" << qint64(-1);
+    }
+
+    void amountsAreStoredWithFourDecimals()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(qint64, units);
+        ScratchDir dir;
+        Database db;
+        db.create(dir.filePath(QStringLiteral("VODIri2.mdb")));
+        TableDataset titles(db, QStringLiteral("CAP100"));
+        titles.open();
+        titles.insert();
+        titles.setFieldText(QStringLiteral("NUMTIT"), QStringLiteral("P1"));
+        titles.setFieldText(QStringLiteral("DATVEN"), QStringLiteral("15/03/2026"));
+        titles.setFieldText(QStringLiteral("SITTIT"), QStringLiteral("Aberto"));
+        titles.setFieldText(QStringLiteral("VLRTIT"), typed);
+        titles.post();
+        QCOMPARE(
+            db.select(QStringLiteral("SELECT VLRTIT FROM CAP100")).value(0).value(0).toDouble(),
+            stored.toDouble());
+        QCOMPARE(titles.money(QStringLiteral("VLRTIT"))->units(), units);
+        QCOMPARE(db.select(QStringLiteral("SELECT UNIDADES FROM RESUMO_DIA WHERE ORIGEM = "
+                                          "'CAP100'"))
+                     .value(0)
+                     .value(0)
+                     .toLongLong(),
+                 units);
     }
 
     // A file of an older layout opened read-only has no totals; the projection then

@@ -4,6 +4,7 @@
 #include "db/Money.h"
 #include "db/TextFold.h"
 #include "db/Values.h"
+#include "reports/ReportHtml.h"
 
 #include "DbTestSupport.h"
 
@@ -37,12 +38,12 @@ private slots:
     void numberSurvivesWriteAndRead();
     void parseDate_data();
     void parseDate();
-    void formatReportAmount_data();
-    void formatReportAmount();
-    void formatReportAmountOnBrazilianDesktop_data();
-    void formatReportAmountOnBrazilianDesktop();
-    void roundMoney_data();
-    void roundMoney();
+    void reportAmount_data();
+    void reportAmount();
+    void reportAmountOnBrazilianDesktop_data();
+    void reportAmountOnBrazilianDesktop();
+    void moneyFromDouble_data();
+    void moneyFromDouble();
     void money_data();
     void money();
     void like_data();
@@ -254,7 +255,7 @@ void TestValues::parseDate()
         QCOMPARE(*d, expected);
 }
 
-void TestValues::formatReportAmount_data()
+void TestValues::reportAmount_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("expected");
@@ -267,30 +268,30 @@ void TestValues::formatReportAmount_data()
     QTest::newRow("wider than the cell") << 12345678901.5 << "12345678901,50";
 }
 
-void TestValues::formatReportAmount()
+void TestValues::reportAmount()
 {
     QFETCH(double, value);
     QFETCH(QString, expected);
-    QCOMPARE(Values::formatReportAmount(value), expected);
+    QCOMPARE(ReportHtml::amount(value), expected);
 }
 
-void TestValues::formatReportAmountOnBrazilianDesktop_data()
+void TestValues::reportAmountOnBrazilianDesktop_data()
 {
-    formatReportAmount_data();
+    reportAmount_data();
 }
 
-void TestValues::formatReportAmountOnBrazilianDesktop()
+void TestValues::reportAmountOnBrazilianDesktop()
 {
     QFETCH(double, value);
     QFETCH(QString, expected);
     if (!enterBrazilianCLocale())
         QSKIP("no pt_BR locale on this machine");
-    const QString text = Values::formatReportAmount(value);
+    const QString text = ReportHtml::amount(value);
     leaveBrazilianCLocale();
     QCOMPARE(text, expected);
 }
 
-void TestValues::roundMoney_data()
+void TestValues::moneyFromDouble_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<double>("expected");
@@ -301,13 +302,13 @@ void TestValues::roundMoney_data()
     QTest::newRow("difference of amounts") << 100.3 - 100.0 << 0.3;
 }
 
-// Amounts compare equal after the arithmetic a settlement does.
-void TestValues::roundMoney()
+// A double with binary noise is the amount it stands for.
+void TestValues::moneyFromDouble()
 {
     QFETCH(double, value);
     QFETCH(double, expected);
-    QVERIFY(Values::roundMoney(value) == Values::roundMoney(expected));
-    QCOMPARE(Values::formatNumber(Values::roundMoney(value)), Values::formatNumber(expected));
+    QCOMPARE(Money::fromDouble(value), Money::fromDouble(expected));
+    QCOMPARE(Money::fromDouble(value).text(), Values::formatNumber(expected));
 }
 
 void TestValues::money_data()

@@ -6,6 +6,7 @@
 #include "TestWorkspace.h"
 
 #include "db/DbError.h"
+#include "db/Money.h"
 #include "db/Values.h"
 #include "prompts/Guard.h"
 #include "reports/AccountStatement.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -262,7 +264,9 @@ void TestReportWriter::amountText()
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(ReportHtml::amount(value), text);
-    QCOMPARE(ReportHtml::amount(value), Values::formatReportAmount(value));
+    // An amount held as Money shows the same cents.
+    if (std::fabs(value) < 1e12)
+        QCOMPARE(ReportHtml::amount(Money::fromDouble(value)), text);
 }
 
 QTEST_MAIN(TestReportWriter)

@@ -129,6 +129,10 @@ private slots:
         QTest::newRow("forecast counts, all accounts")
             << QStringList{"conta 100", "conta 1234567", "pag Aberto Previsão 1234767 +30"}
             << "Atenção: o saldo projetado fica negativo em {+30} (R$ -100,00)";
+        // The cents a report shows for the same amount: an exact half cent to the even one.
+        QTest::newRow("half a cent short")
+            << QStringList{"conta 0", "pag Aberto Real 0.125 +2"}
+            << "Atenção: o saldo projetado fica negativo em {+2} (R$ -0,12)";
         QTest::newRow("zero on day ninety stays positive")
             << QStringList{"conta 100", "pag Aberto Real 100 +90", "pag Aberto Real 1 +91"}
             << positive;

@@ -35,6 +35,8 @@
 
 #include <memory>
 
+using GuiTest::clickAt;
+
 class TestMainWindow : public QObject
 {
     Q_OBJECT
@@ -64,13 +66,6 @@ private:
             }
         }
         return shown;
-    }
-
-    static void clickAt(QWidget *w)
-    {
-        QVERIFY(w);
-        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier,
-                          QPoint(w->width() / 2, w->height() / 2));
     }
 
     // A click on the frame of a picture button, away from its picture.
@@ -642,8 +637,8 @@ private slots:
             QCOMPARE(shownPage(), 1);
     }
 
-    // Renders every page to PNG for a look at them (build/screenshots), with a few
-    // records so that the entry pages, the movement page above all, show content.
+    // Every page renders at the window's size with a few records in it, the movement
+    // page above all. The pictures themselves are vodiri_pages's (target "screenshots").
     void renderEveryPage()
     {
         ws->exec(
@@ -659,15 +654,13 @@ private slots:
         for (Dataset *d : ws->data().all())
             if (d->isActive())
                 d->refresh();
-        const QString folder = QStringLiteral(SCREENSHOT_DIR);
-        QDir().mkpath(folder);
         for (int n = 1; n <= TFVODIRI1::pageCount; ++n) {
             window->LimpaTabShett();
             window->showTabSheet(n);
             QCoreApplication::processEvents();
             const QPixmap picture = window->grab();
             QVERIFY(!picture.isNull());
-            QVERIFY(picture.save(QDir(folder).filePath(QStringLiteral("TabSheet%1.png").arg(n))));
+            QCOMPARE(picture.size(), window->size() * picture.devicePixelRatio());
         }
     }
 };

@@ -1,6 +1,7 @@
 // Clicks on the picture buttons and on the "Voltar" frame, delivered through the window
 // as a real mouse would, so that the hit test decides which part was clicked.
 
+#include "GuiTestHelpers.h"
 #include "resources/Resources.h"
 #include "widgets/BackFrame.h"
 #include "widgets/PictureButton.h"
@@ -16,12 +17,7 @@ namespace {
 
 enum class Spot { PictureCentre, PictureCorner, FrameTopLeft, FrameBottomRight, Caption };
 
-// A click of the left button at `pos` of `widget`, sent to its window.
-void clickAt(QWidget *widget, QPoint pos)
-{
-    QWidget *top = widget->window();
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, pos));
-}
+using GuiTest::clickAt;
 
 QPoint spotPoint(PictureButton *button, Spot spot)
 {

@@ -1,6 +1,7 @@
 // The process-flow page: the nine picture buttons at their places on the diagram,
 // each opening what it says, and the two links to the web page.
 
+#include "GuiTestHelpers.h"
 #include "app/ProcessFlowPage.h"
 #include "resources/Resources.h"
 #include "widgets/PictureButton.h"
@@ -57,11 +58,7 @@ private:
     std::map<QByteArray, std::unique_ptr<QSignalSpy>> m_spies;
 };
 
-void clickAt(QWidget *widget, QPoint pos)
-{
-    QWidget *top = widget->window();
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, pos));
-}
+using GuiTest::clickAt;
 
 } // namespace
 

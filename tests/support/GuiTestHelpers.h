@@ -35,12 +35,14 @@ inline bool showActive(QWidget &page)
 // of `widget` (its centre when no point is given).
 inline void clickAt(QWidget *widget, QPoint pos)
 {
+    QVERIFY(widget);
     QWidget *top = widget->window();
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, pos));
 }
 
 inline void clickAt(QWidget *widget)
 {
+    QVERIFY(widget);
     clickAt(widget, widget->rect().center());
 }
 
