@@ -208,7 +208,7 @@ void Database::open(const QString &path, const std::function<void()> &beforeWrit
     if (beforeWrites)
         beforeWrites();
     attach();
-    Schema::upgrade(*this);
+    m_keyChecksAdded = Schema::upgrade(*this);
 }
 
 void Database::create(const QString &path)
@@ -292,6 +292,7 @@ void Database::close()
     m_handle = nullptr;
     m_depth = 0;
     m_readOnly = false;
+    m_keyChecksAdded = false;
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);

@@ -458,8 +458,13 @@ QVariant Dataset::storageValue(const QString &text, const ColumnInfo &column)
                           .arg(column.caption, text));
     case ColumnKind::Amount:
     case ColumnKind::Percent:
-        if (const auto v = Values::parseNumber(text))
+        if (const auto v = Values::parseNumber(text)) {
+            if (column.nonNegative && *v < 0)
+                throw DbError(QStringLiteral("Valor inválido no campo \"%1\": \"%2\" é negativo. "
+                                             "Informe zero ou um valor positivo.")
+                                  .arg(column.caption, text.trimmed()));
             return *v;
+        }
         throw DbError(QStringLiteral("Valor inválido no campo \"%1\": \"%2\" não é um número "
                                      "válido. Utilize a vírgula para os decimais, sem pontos "
                                      "de milhar.")
