@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -295,7 +296,9 @@ private slots:
         QFETCH(QString, said);
 
         const QString table = tableOf(page);
-        const QString entry = QStringLiteral("DBEdit_%1_%2").arg(table, keyOf(table));
+        const bool title = keyOf(table) == "NUMTIT";
+        const QString entry = QStringLiteral("DBEdit_%1_%2")
+                                  .arg(title ? keyOf(table) : table, title ? table : keyOf(table));
         const QStringList before = keys(table);
         open(page);
         if (row < 0) {
@@ -507,16 +510,17 @@ private slots:
         click(child("DBEdit_JURDIA_CRE200"));
         click(child("DBEdit_VLRMUL_CRE200"));
 
-        auto *label = child<QLabel>("Label_CRE200_CNPCPF_Aviso");
-        QVERIFY(label);
-        QCOMPARE(label->isVisible() ? label->text() : QString(), warning);
-        QCOMPARE(child<QLineEdit>("Edit_NOMEMP_CRE200")->text(), name);
         press(Page::Receivables, DBNavigator::Post);
         QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join('\n')));
         QVERIFY(dialogs->messages.isEmpty());
         QCOMPARE(stored("SELECT JURDIA FROM CRE200 WHERE NUMTIT = 'T-9'"), interest);
         QCOMPARE(stored("SELECT VLRMUL FROM CRE200 WHERE NUMTIT = 'T-9'"), fine);
         QCOMPARE(stored("SELECT CNPCPF FROM CRE200 WHERE NUMTIT = 'T-9'"), QVariant(typed));
+        // Beside the number: the party's name, or that there is none.
+        QCOMPARE(child<QLineEdit>("Edit_NOMEMP_CRE200")->text(), name);
+        auto *label = child<QLabel>("Label_CRE200_CNPCPF_Aviso");
+        QVERIFY(label);
+        QCOMPARE(label->isVisible() ? label->text() : QString(), warning);
     }
 
     void partySearchByDigits_data()
@@ -640,8 +644,6 @@ private slots:
         retype("DBEdit_VLRTIT_" + table, value);
         retype("DBEdit_DATVEN_" + table, due);
         click(child("DBEdit_OBSTIT_" + table));
-        QCOMPARE(child<QLabel>(QStringLiteral("Label_%1_DATVEN_Aviso").arg(table))->text(),
-                 warning);
         press(page, DBNavigator::Post);
 
         const QString sql = "SELECT VLRTIT FROM " + table + " WHERE NUMTIT = 'T-7'";
@@ -661,6 +663,9 @@ private slots:
         QCOMPARE(stored(sql), QVariant(value.toDouble()));
         QCOMPARE(stored("SELECT DATVEN FROM " + table + " WHERE NUMTIT = 'T-7'"),
                  QVariant(QDate::fromString(due, "dd/MM/yyyy").toString(Qt::ISODate)));
+        auto *label = child<QLabel>(QStringLiteral("Label_%1_DATVEN_Aviso").arg(table));
+        QVERIFY(label);
+        QCOMPARE(label->text(), warning);
     }
 };
 
