@@ -335,8 +335,9 @@ QStringList indexStatements()
 bool upgrade(Database &db)
 {
     const int current = db.select(QStringLiteral("PRAGMA user_version")).value(0).value(0).toInt();
+    const bool totals = hasDailyTotals(db);
     const bool keyTriggers = SchemaKeys::hasTriggers(db);
-    if (current >= version && hasDailyTotals(db) && keyTriggers)
+    if (current >= version && totals && keyTriggers)
         return false;
     // Indexes, the daily totals and the key triggers are added, the rows are
     // untouched; a file that cannot be written (read-only medium, locked by another
@@ -344,11 +345,14 @@ bool upgrade(Database &db)
     // same transaction that creates their triggers, so no write slips between the
     // two. A current file that lost some of them (a tool that rebuilt a table drops
     // its triggers) is mended the same way. Keys that the file already repeats stay:
-    // the triggers judge only what is written from now on.
+    // the key triggers judge only what is written from now on.
+    QStringList statements = indexStatements();
+    if (!totals)
+        statements << dailyTotalsStatements() << dailyTotalsRefill();
+    statements << SchemaKeys::triggerStatements();
     try {
         db.beginImmediate();
-        for (const QString &sql : indexStatements() + dailyTotalsStatements() +
-                                      dailyTotalsRefill() + SchemaKeys::triggerStatements())
+        for (const QString &sql : statements)
             db.exec(sql);
         db.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
         db.commit();
@@ -356,11 +360,11 @@ bool upgrade(Database &db)
         db.rollback();
         return false;
     }
-    if (current < version) {
+    if (current < 3) {
         // The planner learns the tables' sizes and how selective the indexes are (so
         // it walks the 2 000 parties rather than the 100 000 titles of a join); a
         // sample of each index is enough, which takes a fraction of a second on ten
-        // years of data.
+        // years of data. Layouts from version 3 on have them already.
         try {
             db.exec(QStringLiteral("PRAGMA analysis_limit = 400"));
             db.exec(QStringLiteral("ANALYZE"));

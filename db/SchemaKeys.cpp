@@ -62,38 +62,15 @@ QString triggerName(const Key &k, const char *event)
         .arg(tableName(k), columnName(k), QLatin1String(event));
 }
 
-// `sql` as a LIKE pattern that matches exactly its own text.
-QString literalPattern(const QString &sql)
-{
-    return QStringLiteral("replace(replace(replace(%1, '\\', '\\\\'), '%', '\\%'), '_', "
-                          "'\\_')")
-        .arg(sql);
-}
-
-// `a` and `b` are the same key. LIKE is the comparison the connection gives it: on
-// the program's connection its own (case and accents ignored, as every lookup), in
-// any other SQLite tool the built-in one (ASCII case ignored), never more lenient
-// than the program.
-QString sameKeySql(const QString &a, const QString &b)
-{
-    return QStringLiteral("%1 LIKE %2 ESCAPE '\\'").arg(a, literalPattern(b));
-}
-
-// True when a row other than the one written holds the key of NEW. A key that differs
-// only in ASCII case is found through the key's NOCASE index, a stored key holding
-// anything else through the key's partial index; only a new key with accents reads
-// the whole table.
+// True when a row other than the one written holds the key of NEW, compared as the
+// engine compares with NOCASE (ASCII case aside): the same in the program and in any
+// tool, and through the key's NOCASE index. Accents are the program's to compare
+// (checkPost); an SQLite tool compares none anyway.
 QString repeatExists(const Key &k, const QString &except)
 {
-    const QString t = tableName(k);
-    const QString c = columnName(k);
-    const QString stored = keySql(k, c);
-    const QString wanted = keySql(k, QStringLiteral("NEW.") + c);
-    return QStringLiteral("(EXISTS (SELECT 1 FROM %1 WHERE %2 = %3 COLLATE NOCASE%4) OR EXISTS "
-                          "(SELECT 1 FROM %1 WHERE %5 AND %6%4) OR (%7 AND EXISTS (SELECT 1 FROM "
-                          "%1 WHERE %6%4)))")
-        .arg(t, stored, wanted, except, Schema::unfoldableCondition(c), sameKeySql(stored, wanted),
-             Schema::unfoldableCondition(QStringLiteral("NEW.") + c));
+    return QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = %3 COLLATE NOCASE%4)")
+        .arg(tableName(k), keySql(k, columnName(k)),
+             keySql(k, QStringLiteral("NEW.") + columnName(k)), except);
 }
 
 // The other records whose key is `value` as the program's lookups compare it: rowid
@@ -170,10 +147,16 @@ int count(Database &db, const QString &sql, const QVector<QVariant> &params)
 // aside, as the title pages find a title's party.
 int titlesOfParty(Database &db, const char *table, const QString &taxNumber)
 {
+    // The numbers of plain ASCII, nearly all, are compared by the engine's NOCASE
+    // against the folded number; only those holding anything else need the full fold.
+    const QString number = withoutMaskSql(QStringLiteral("CNPCPF"));
     return count(db,
-                 QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?1 COLLATE VODIRI")
-                     .arg(QLatin1String(table), withoutMaskSql(QStringLiteral("CNPCPF"))),
-                 {withoutMask(taxNumber)});
+                 QStringLiteral("SELECT (SELECT count(*) FROM %1 WHERE %2 = ?1 COLLATE NOCASE) + "
+                                "(SELECT count(*) FROM %1 WHERE %3 AND %2 = ?2 COLLATE VODIRI AND "
+                                "NOT %2 = ?1 COLLATE NOCASE)")
+                     .arg(QLatin1String(table), number,
+                          Schema::unfoldableCondition(QStringLiteral("CNPCPF"))),
+                 {TextFold::folded(withoutMask(taxNumber)), withoutMask(taxNumber)});
 }
 
 int movementsOfAccount(Database &db, const QString &account)
@@ -240,10 +223,10 @@ QStringList triggerStatements()
         // Only a key that changes is judged: a record of a file that holds repeats can
         // still be edited, and renaming it is how a repeat is resolved.
         out << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE UPDATE OF %3 ON %2 WHEN "
-                              "NEW.%3 IS NOT NULL AND (OLD.%3 IS NULL OR NOT %4) AND %5 %6")
-                   .arg(triggerName(k, "UPD"), t, c,
-                        sameKeySql(keySql(k, QStringLiteral("NEW.") + c),
-                                   keySql(k, QStringLiteral("OLD.") + c)),
+                              "NEW.%3 IS NOT NULL AND (OLD.%3 IS NULL OR %4 <> %5 COLLATE NOCASE) "
+                              "AND %6 %7")
+                   .arg(triggerName(k, "UPD"), t, c, keySql(k, QStringLiteral("NEW.") + c),
+                        keySql(k, QStringLiteral("OLD.") + c),
                         repeatExists(k, QStringLiteral(" AND rowid <> OLD.rowid")), raise);
     }
     return out;

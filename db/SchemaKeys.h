@@ -15,13 +15,13 @@ class Database;
 // ("284.617.395-00", "28461739500"). A settlement writes the title "WHERE NUMTIT =",
 // so a repeated number would settle two titles at once.
 //
-// The program refuses a repeat when a record is posted, naming the key. Triggers in
-// the file refuse it from any writer as well (the parcel generator's statement,
-// another copy of the program, the sqlite3 tool). They use built-in SQL only, so
-// every SQLite tool still reads and writes the file; they compare with LIKE, which is
-// the program's own comparison on the program's connection and the engine's ASCII
-// one in other tools. A file that held repeats before the triggers keeps them; the
-// triggers only judge the keys written from then on.
+// The program refuses a repeat when a record is posted, naming the key, in the
+// write's own transaction. Triggers in the file refuse, from any writer (another
+// copy of the program, the sqlite3 tool), a key that repeats another but for ASCII
+// case (and a tax number's mask): they use built-in SQL only, so every SQLite tool
+// still reads and writes the file, and no tool compares accents anyway. A file that
+// held repeats before the triggers keeps them; the triggers only judge the keys
+// written from then on.
 namespace SchemaKeys {
 
 struct Key {
