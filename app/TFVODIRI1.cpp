@@ -4,6 +4,7 @@
 #include "app/ProcessFlowPage.h"
 #include "db/DbError.h"
 #include "db/MainDatasets.h"
+#include "db/SchemaKeys.h"
 #include "db/TableDataset.h"
 #include "manual/Manual.h"
 #include "prompts/Dialogs.h"
@@ -176,7 +177,20 @@ bool TFVODIRI1::start()
     show();
     activateWindow();
     FormActivate();
+    nameRepeatedKeys();
     return true;
+}
+
+void TFVODIRI1::nameRepeatedKeys()
+{
+    // Said once, when the file first gets the check: the repeats it kept from before
+    // are the user's to resolve, and the check refuses new ones from now on.
+    if (!m_data.database().keyChecksAdded())
+        return;
+    QString text;
+    guarded([&] { text = SchemaKeys::repeatsMessage(SchemaKeys::repeats(m_data.database())); });
+    if (!text.isEmpty())
+        Dialogs::instance().showMessage(text);
 }
 
 void TFVODIRI1::LimpaTabShett()
@@ -316,9 +330,6 @@ void TFVODIRI1::connectPages()
             &TFVODIRI1::DBGrid_Pesquisa_CRE200DblClick);
     connect(m_payablesSearch, &TitleSearchPage::gridDoubleClicked, this,
             &TFVODIRI1::DBGrid_Pesquisa_CPA100DblClick);
-
-    // The generator always copies the receivables page's title, from either page.
-    connect(m_payables, &TitlePage::generatorRequested, m_receivables, &TitlePage::Panel21Click);
 
     // Reports.
     connect(m_party, &PartyPage::reportRequested, this, &TFVODIRI1::Panel27Click);

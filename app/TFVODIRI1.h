@@ -51,8 +51,9 @@ public:
     // Number of the visible page, 0 when none is (a switch interrupted by an error).
     int visiblePage() const;
 
-    // The first showing: the login, then the window on the process-flow page.
-    // Returns false when the login failed and the program must end.
+    // The first showing: the login, then the window on the process-flow page, then
+    // the keys that an older file repeats, if it has any. Returns false when the
+    // login failed and the program must end.
     bool start();
 
     // Page switch: hide all twelve pages, then the caller shows one.
@@ -129,6 +130,8 @@ protected:
 
 private:
     bool settlePendingRecords();
+    // A file that held repeated keys before it had its key check: named to the user.
+    void nameRepeatedKeys();
     QWidget *addPage(Page page, const QString &caption, QWidget *content);
     void switchTo(Page page);
     void connectPages();

@@ -209,7 +209,7 @@ void Database::open(const QString &path, const std::function<void()> &beforeWrit
     if (beforeWrites)
         beforeWrites();
     attach();
-    Schema::upgrade(*this);
+    m_keyChecksAdded = Schema::upgrade(*this);
     // A file that cannot be read through is reported by the first read of the
     // program's own, as before; the totals then stay as they are.
     try {
@@ -315,6 +315,7 @@ void Database::close()
     m_depth = 0;
     m_openedDataVersion = -1;
     m_readOnly = false;
+    m_keyChecksAdded = false;
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);

@@ -43,6 +43,9 @@ public:
     // The file, its folder or its medium cannot be written: everything is read,
     // every write is refused with a message saying so.
     bool isReadOnly() const { return m_readOnly; }
+    // This open gave the file the triggers that keep its keys unique (a file of an
+    // earlier layout): the keys it already repeats are to be named to the user.
+    bool keyChecksAdded() const { return m_keyChecksAdded; }
 
     sqlite3 *handle() const { return m_handle; }
     // Prepared statements kept for reuse on this connection.
@@ -85,6 +88,7 @@ private:
     int m_depth = 0; // transactions begun and not yet ended, the outermost first
     qint64 m_openedDataVersion = -1;
     bool m_readOnly = false;
+    bool m_keyChecksAdded = false;
     mutable int m_lastFailure = 0;
     mutable StatementCache m_statements{*this};
 };

@@ -553,15 +553,25 @@ QVariant Dataset::storageValue(const QString &text, const ColumnInfo &column)
     case ColumnKind::Amount:
         // A currency column holds four decimals: what is stored is what Money reads,
         // and what the daily totals add.
-        if (const auto v = Money::parse(text))
+        if (const auto v = Money::parse(text)) {
+            if (column.nonNegative && *v < Money())
+                throw DbError(QStringLiteral("Valor inválido no campo \"%1\": \"%2\" é negativo. "
+                                             "Informe zero ou um valor positivo.")
+                                  .arg(column.caption, text.trimmed()));
             return v->toDouble();
+        }
         throw DbError(QStringLiteral("Valor inválido no campo \"%1\": \"%2\" não é um número "
                                      "válido. Utilize a vírgula para os decimais, sem pontos "
                                      "de milhar.")
                           .arg(column.caption, text));
     case ColumnKind::Percent:
-        if (const auto v = Values::parseNumber(text))
+        if (const auto v = Values::parseNumber(text)) {
+            if (column.nonNegative && *v < 0)
+                throw DbError(QStringLiteral("Valor inválido no campo \"%1\": \"%2\" é negativo. "
+                                             "Informe zero ou um valor positivo.")
+                                  .arg(column.caption, text.trimmed()));
             return *v;
+        }
         throw DbError(QStringLiteral("Valor inválido no campo \"%1\": \"%2\" não é um número "
                                      "válido. Utilize a vírgula para os decimais, sem pontos "
                                      "de milhar.")

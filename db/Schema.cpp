@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/SchemaKeys.h"
 
 int TableInfo::indexOf(const QString &column) const
 {
@@ -23,7 +24,7 @@ QVector<ColumnInfo> titleColumns(bool payable)
         {"NUMTIT", K::Text, "Título"},
         {"CNPCPF", K::Text, "CNPJCPF"},
         {"DATEMI", K::Date, "Data da Emissão"},
-        {"VLRTIT", K::Amount, "Valor do Título"},
+        {"VLRTIT", K::Amount, "Valor do Título", true},
         {"DATVEN", K::Date, "Data do Vencimento"},
         {"DATPRO", K::Date, "Vencimento Prorrogado"},
         // A quotient kept at its 15 significant digits, not a sum of money: stored as
@@ -169,6 +170,7 @@ QStringList createStatements()
     }
     out << indexStatements();
     out << dailyTotalsStatements();
+    out << SchemaKeys::triggerStatements();
     out << QStringLiteral("PRAGMA user_version = %1").arg(version);
     return out;
 }
@@ -332,37 +334,46 @@ QStringList indexStatements()
     return out;
 }
 
-void upgrade(Database &db)
+bool upgrade(Database &db)
 {
     const int current = db.select(QStringLiteral("PRAGMA user_version")).value(0).value(0).toInt();
-    if (current >= version && hasDailyTotals(db))
-        return;
-    // Indexes and the daily totals are added, the rows are untouched; a file that
-    // cannot be written (read-only medium, locked by another copy) is used as it is.
-    // The totals are computed afresh from the rows, in the same transaction that
-    // creates their triggers, so no write slips between the two. A current file that
-    // lost some of them (a tool that rebuilt a table drops its triggers) is mended
-    // the same way.
+    const bool totals = hasDailyTotals(db);
+    const bool keyTriggers = SchemaKeys::hasTriggers(db);
+    if (current >= version && totals && keyTriggers)
+        return false;
+    // Indexes, the daily totals and the key triggers are added, the rows are
+    // untouched; a file that cannot be written (read-only medium, locked by another
+    // copy) is used as it is. The totals are computed afresh from the rows, in the
+    // same transaction that creates their triggers, so no write slips between the
+    // two. A current file that lost some of them (a tool that rebuilt a table drops
+    // its triggers) is mended the same way. Keys that the file already repeats stay:
+    // the key triggers judge only what is written from now on.
+    QStringList statements = indexStatements();
+    if (!totals)
+        statements << dailyTotalsStatements() << dailyTotalsRefill();
+    statements << SchemaKeys::triggerStatements();
     try {
         db.beginImmediate();
-        for (const QString &sql : indexStatements() + dailyTotalsStatements() + dailyTotalsRefill())
+        for (const QString &sql : statements)
             db.exec(sql);
         db.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
         db.commit();
     } catch (const DbError &) {
         db.rollback();
-        return;
+        return false;
     }
-    if (current >= version)
-        return;
-    // The planner learns the tables' sizes and how selective the indexes are (so it
-    // walks the 2 000 parties rather than the 100 000 titles of a join); a sample of
-    // each index is enough, which takes a fraction of a second on ten years of data.
-    try {
-        db.exec(QStringLiteral("PRAGMA analysis_limit = 400"));
-        db.exec(QStringLiteral("ANALYZE"));
-    } catch (const DbError &) {
+    if (current < 3) {
+        // The planner learns the tables' sizes and how selective the indexes are (so
+        // it walks the 2 000 parties rather than the 100 000 titles of a join); a
+        // sample of each index is enough, which takes a fraction of a second on ten
+        // years of data. Layouts from version 3 on have them already.
+        try {
+            db.exec(QStringLiteral("PRAGMA analysis_limit = 400"));
+            db.exec(QStringLiteral("ANALYZE"));
+        } catch (const DbError &) {
+        }
     }
+    return !keyTriggers;
 }
 
 QStringList companyTypes()

@@ -12,6 +12,9 @@ struct ColumnInfo {
     QString name;
     ColumnKind kind = ColumnKind::Text;
     QString caption; // what the user sees, for messages naming the field
+    // An amount that cannot be below zero (the value of a title): a negative one is
+    // refused when it is stored.
+    bool nonNegative = false;
 };
 
 struct TableInfo {
@@ -25,9 +28,10 @@ struct TableInfo {
 namespace Schema {
 
 // PRAGMA user_version of files this program writes. Version 2 added the indexes of
-// the reports, the treasury and the key lookups; version 3 the daily totals below.
-// An older file gains them on open.
-constexpr int version = 3;
+// the reports, the treasury and the key lookups; version 3 the daily totals below;
+// version 4 the triggers that keep the keys unique (SchemaKeys). An older file gains
+// them on open.
+constexpr int version = 4;
 
 // Daily totals that the engine keeps by itself: for each day, the movements per
 // credit/debit text (TES310 by DATMOV) and the titles per situation (CRE200 and
@@ -60,11 +64,15 @@ QStringList createStatements();
 // file of an earlier layout can be given the missing ones.
 QStringList indexStatements();
 
+// Brings an open file of an earlier layout up to this one (indexes, daily totals and
+// the key triggers). Returns true when this open gave the file its key triggers (an
+// older file, or one whose triggers a tool dropped): the keys it repeats from before
+// are then to be named to the user, once.
+bool upgrade(Database &db);
+
 // Key columns: codes that the program looks up by equality and by prefix. Each has a
 // NOCASE index, and a small partial index over the values holding anything but
 // printable ASCII, so that a lookup ignoring accents stays an index search.
-// Brings an open file of an earlier layout up to this one (indexes and daily totals).
-void upgrade(Database &db);
 
 bool isKeyColumn(const QString &table, const QString &column);
 // The partial index's condition over a key column's values: true for a value that

@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/SchemaKeys.h"
 #include "db/SqlStatement.h"
 #include "db/TextFold.h"
 #include "db/Values.h"
@@ -254,6 +255,14 @@ void TableDataset::postRecord()
     QVector<QVariant> stored;
     db.beginImmediate();
     try {
+        if (state() == DatasetState::Edit) {
+            id = rows().rowId(recNo());
+            checkUnchanged(id);
+        }
+        // Checked in the write's own transaction, so that no other copy of the
+        // program can slip the same key in between.
+        SchemaKeys::checkPost(db, *m_table, id, names, values,
+                              state() == DatasetState::Edit ? m_original : QVector<QVariant>());
         if (state() == DatasetState::Insert) {
             QString sql;
             if (names.isEmpty()) {
@@ -271,8 +280,6 @@ void TableDataset::postRecord()
             st.step();
             id = sqlite3_last_insert_rowid(db.handle());
         } else {
-            id = rows().rowId(recNo());
-            checkUnchanged(id);
             if (!names.isEmpty()) {
                 QStringList sets;
                 for (int i = 0; i < names.size(); ++i)
@@ -326,6 +333,7 @@ void TableDataset::deleteRecord()
     db.beginImmediate();
     try {
         checkUnchanged(id);
+        SchemaKeys::checkDelete(db, *m_table, id);
         SqlStatement st(db, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_table->name));
         st.bind(1, id);
         st.step();

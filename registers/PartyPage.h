@@ -8,8 +8,8 @@ class DBNavigator;
 class QListWidget;
 
 // "Cadastro de Clientes/Fornecedores": the register of the parties (PES085), clients
-// and suppliers alike. Entering "Juros Mês" or "Multa" copies the company's value
-// into the party, so a new party starts on the company's credit terms.
+// and suppliers alike. Entering an empty "Juros Mês" or "Multa" copies the company's
+// value into the party, so a new party starts on the company's credit terms.
 class PartyPage : public QWidget
 {
     Q_OBJECT
@@ -20,8 +20,9 @@ public:
     QListWidget *reportLines() const { return m_reportLines; }
 
 public slots:
-    // Entering "Juros Mês" / "Multa": the company's value replaces the party's.
-    // Outside insert or edit state the user is told so and nothing is written.
+    // Entering "Juros Mês" / "Multa": an empty field takes the company's value; a
+    // rate the party holds stays. An empty field outside insert or edit state is
+    // told to the user and nothing is written.
     void DBEdit_PES085_JUMESEnter();
     void DBEdit_PES085_MULEMPEnter();
 

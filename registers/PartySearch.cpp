@@ -2,6 +2,7 @@
 
 #include "db/ContainsSearch.h"
 #include "db/QueryDataset.h"
+#include "db/SchemaKeys.h"
 
 #include <array>
 
@@ -12,9 +13,11 @@ struct Choice {
     const char *statement;
 };
 
+const QLatin1String taxNumberChoice("CNPJCPF");
+
 const std::array<Choice, 7> choices{{
     {"(TODOS)", "SELECT * FROM PES085"},
-    {"CNPJCPF", "SELECT * FROM PES085 WHERE CNPCPF LIKE :Param1"},
+    {"CNPJCPF", nullptr}, // by its digits and letters, below
     {"NOME", "SELECT * FROM PES085 WHERE NOMEMP LIKE :Param1"},
     {"CIDADE", "SELECT * FROM PES085 WHERE CIDEND LIKE :Param1"},
     {"CONTATO1", "SELECT * FROM PES085 WHERE PESCT1 LIKE :Param1"},
@@ -34,6 +37,11 @@ QStringList partySearchChoices()
 
 QString partySearchStatement(const QString &choice)
 {
+    // A tax number is looked for by its digits and letters, with or without the mask
+    // on either side.
+    if (choice == taxNumberChoice)
+        return QStringLiteral("SELECT * FROM PES085 WHERE %1 LIKE :Param1")
+            .arg(SchemaKeys::withoutMaskSql(QStringLiteral("CNPCPF")));
     for (const Choice &c : choices)
         if (choice == QLatin1String(c.item))
             return QString::fromLatin1(c.statement);
@@ -42,5 +50,6 @@ QString partySearchStatement(const QString &choice)
 
 void runPartySearch(QueryDataset &query, const QString &choice, const QString &text)
 {
-    ContainsSearch::run(query, choice, partySearchStatement(choice), {text});
+    ContainsSearch::run(query, choice, partySearchStatement(choice),
+                        {choice == taxNumberChoice ? SchemaKeys::withoutMask(text) : text});
 }

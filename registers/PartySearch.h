@@ -19,7 +19,8 @@ QString partySearchStatement(const QString &choice);
 
 // Runs the search on the party search query: closes it, replaces its statement and,
 // unless the choice is "(TODOS)", sets Param1 to the contains-pattern "%" + text + "%"
-// (the text as typed, wildcards and all), then opens it. A choice that is none of
+// (the text as typed, wildcards and all; a tax number without its mask, compared with
+// the stored numbers without theirs), then opens it. A choice that is none of
 // the items throws DbError before the query is touched, so the grid keeps the rows
 // it showed.
 void runPartySearch(QueryDataset &query, const QString &choice, const QString &text);

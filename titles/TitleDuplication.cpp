@@ -141,13 +141,14 @@ void duplicateTitle(TableDataset &titles, TitleKind kind, const TitleEditorTexts
     if (!yes)
         return;
 
-    // Cancel keeps the offered default; the copy is stored in every case.
-    dialogs.askText(QStringLiteral("Novo Título"), QStringLiteral("Qual o número do novo Título:"),
-                    number);
-    dialogs.askText(QStringLiteral("Data de Vencimento"),
-                    QStringLiteral("Confirme a data de Vencimento:"), dueDate);
-    dialogs.askText(QStringLiteral("Parcela"), QStringLiteral("Número da Parcela da NF de Origem:"),
-                    instalment);
+    // Cancel on any prompt is the user changing their mind: nothing is stored.
+    if (!dialogs.askText(QStringLiteral("Novo Título"),
+                         QStringLiteral("Qual o número do novo Título:"), number) ||
+        !dialogs.askText(QStringLiteral("Data de Vencimento"),
+                         QStringLiteral("Confirme a data de Vencimento:"), dueDate) ||
+        !dialogs.askText(QStringLiteral("Parcela"),
+                         QStringLiteral("Número da Parcela da NF de Origem:"), instalment))
+        return;
 
     QString invoiceNumber;
     if (!shown.NUMNFE.isEmpty())

@@ -36,12 +36,13 @@ struct TitleEditorTexts {
 
 // The single duplicate ("Duplicar título"): asks whether to copy the title shown,
 // then for the new number, the due date and the instalment (each prompt offers a
-// default that Cancel keeps), and posts one copy through the page's table dataset,
-// which stays on it. The copy keeps the source's situation but none of its
-// settlement; the invoice-of-origin group is copied only when it has a date.
-// Conversion errors (an unreadable due date, instalment or invoice number on the
-// page) and a refused post raise DbError for the general error report; a refused
-// post leaves the copy on the page as an unsaved new record.
+// default; Cancel on any of them stops with nothing stored), and posts one copy
+// through the page's table dataset, which stays on it. The copy keeps the source's
+// situation but none of its settlement; the invoice-of-origin group is copied only
+// when it has a date. Conversion errors (an unreadable due date, instalment or
+// invoice number on the page) and a refused post (a number that another title
+// already has) raise DbError for the general error report; a refused post leaves the
+// copy on the page as an unsaved new record.
 void duplicateTitle(TableDataset &titles, TitleKind kind, const TitleEditorTexts &shown,
                     Dialogs &dialogs);
 

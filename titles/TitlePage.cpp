@@ -3,8 +3,10 @@
 
 #include "db/MainDatasets.h"
 #include "db/Schema.h"
+#include "db/Values.h"
 #include "prompts/Dialogs.h"
 #include "prompts/Guard.h"
+#include "registers/PartyLookup.h"
 #include "resources/Resources.h"
 #include "titles/TitleRules.h"
 #include "widgets/BackFrame.h"
@@ -66,6 +68,16 @@ void place(QGroupBox *box, int row, int column, int span, const QString &caption
     layout->addWidget(label);
     layout->addWidget(entry);
     static_cast<QGridLayout *>(box->layout())->addWidget(cell, row, column, 1, span);
+}
+
+// A warning in the style of the party page's tax number check: red text that tells,
+// never refuses.
+QLabel *warningLabel(const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setStyleSheet(QStringLiteral("color: #c00000;"));
+    return label;
 }
 
 QToolButton *searchButton(const char *name, const QString &hint, QWidget *parent)
@@ -147,6 +159,14 @@ QGroupBox *TitlePage::buildGeneralStep()
     m_partyName->setFocusPolicy(Qt::NoFocus);
     m_partyName->setToolTip(QStringLiteral("Nome da Empresa"));
     m_partyName->setStyleSheet(QStringLiteral("QLineEdit { background: palette(window); }"));
+    // The name's place tells when no party has the number typed.
+    m_partyWarning = warningLabel(QStringLiteral("Label_%1_CNPCPF_Aviso").arg(suffix()), step1);
+    m_partyWarning->hide();
+    auto *party = new QWidget(step1);
+    auto *partyLayout = new QHBoxLayout(party);
+    partyLayout->setContentsMargins(0, 0, 0, 0);
+    partyLayout->addWidget(m_partyName, 1);
+    partyLayout->addWidget(m_partyWarning, 1);
     auto *titleSearch = searchButton(receivable ? "SpeedButton9" : "SpeedButton10",
                                      QStringLiteral("Consulta de Títulos Cadastrados"), step1);
     connect(titleSearch, &QToolButton::clicked, this, &TitlePage::titleSearchRequested);
@@ -162,7 +182,7 @@ QGroupBox *TitlePage::buildGeneralStep()
     place(step1, 0, 0, 1, QStringLiteral("Título"), withButton(m_number, titleSearch, step1),
           m_number);
     place(step1, 0, 1, 3, QStringLiteral("CNPJCPF"),
-          withButton(m_cnpcpf, partySearch, step1, m_partyName), m_cnpcpf);
+          withButton(m_cnpcpf, partySearch, step1, party), m_cnpcpf);
 
     m_issueDate = addEdit(QStringLiteral("DATEMI"), 10, step1);
     m_value = addEdit(QStringLiteral("VLRTIT"), 12, step1);
@@ -173,6 +193,11 @@ QGroupBox *TitlePage::buildGeneralStep()
     place(step1, 1, 1, 1, QStringLiteral("Valor do Título"), m_value);
     place(step1, 1, 2, 1, QStringLiteral("Data do Vencimento"), m_dueDate);
     place(step1, 1, 3, 1, QStringLiteral("Vencimento Prorrogado"), m_extendedDueDate);
+    // Under the due date, its line kept so that nothing moves when the warning shows.
+    m_dueDateWarning = warningLabel(QStringLiteral("Label_%1_DATVEN_Aviso").arg(suffix()), step1);
+    m_dueDateWarning->setContentsMargins(HalfGap, 0, HalfGap, 0);
+    m_dueDateWarning->setFixedHeight(m_dueDateWarning->fontMetrics().height());
+    static_cast<QGridLayout *>(step1->layout())->addWidget(m_dueDateWarning, 2, 2, 1, 2);
 
     m_interestPerDay = addEdit(QStringLiteral("JURDIA"), 12, step1,
                                receivable ? QString() : QStringLiteral("DBEdit_JURDIA_cap100"));
@@ -180,13 +205,13 @@ QGroupBox *TitlePage::buildGeneralStep()
     m_fine = addEdit(QStringLiteral("VLRMUL"), 12, step1,
                      receivable ? QString() : QStringLiteral("DBEdit_vlrmul_cap100"));
     m_abatement = addEdit(QStringLiteral("VLRABT"), 12, step1);
-    place(step1, 2, 0, 1, QStringLiteral("Valor Juros Dia"), m_interestPerDay);
-    place(step1, 2, 1, 1, QStringLiteral("Valor do Juros"), m_interest);
-    place(step1, 2, 2, 1, QStringLiteral("Valor da Multa"), m_fine);
-    place(step1, 2, 3, 1, QStringLiteral("Valor de Abatimentos"), m_abatement);
+    place(step1, 3, 0, 1, QStringLiteral("Valor Juros Dia"), m_interestPerDay);
+    place(step1, 3, 1, 1, QStringLiteral("Valor do Juros"), m_interest);
+    place(step1, 3, 2, 1, QStringLiteral("Valor da Multa"), m_fine);
+    place(step1, 3, 3, 1, QStringLiteral("Valor de Abatimentos"), m_abatement);
 
     m_notes = addEdit(QStringLiteral("OBSTIT"), 200, step1);
-    place(step1, 3, 0, FormColumns, QStringLiteral("Observações"), m_notes);
+    place(step1, 4, 0, FormColumns, QStringLiteral("Observações"), m_notes);
     return step1;
 }
 
@@ -206,11 +231,10 @@ QVBoxLayout *TitlePage::buildSideButtons()
     duplicate->setFixedSize(duplicate->sizeHint());
     connect(duplicate, &PictureButton::pictureClicked, this,
             receivable ? &TitlePage::Image27Click : &TitlePage::Image19Click);
-    // The frame starts the parcel generator, which only the receivables page runs.
-    if (receivable)
-        connect(duplicate, &PictureButton::frameClicked, this, &TitlePage::Panel21Click);
-    else
-        connect(duplicate, &PictureButton::frameClicked, this, &TitlePage::generatorRequested);
+    // The frame starts the parcel generator, which only the receivables page has; on
+    // the payables page the whole button copies the payable shown.
+    connect(duplicate, &PictureButton::frameClicked, this,
+            receivable ? &TitlePage::Panel21Click : &TitlePage::Image19Click);
     side->addWidget(duplicate, 0, Qt::AlignTop | Qt::AlignHCenter);
 
     auto *report =
@@ -318,14 +342,23 @@ void TitlePage::connectRules()
     connect(m_titles, &Dataset::aboutToPost, this,
             [this] { TitleRules::fillClassification(*m_titles, m_kind == TitleKind::Payable); });
 
-    // The party's name follows the title: every move, every change of its CNPCPF.
-    connect(m_titles, &Dataset::currentChanged, this, &TitlePage::showPartyName);
-    connect(m_titles, &Dataset::rowsReset, this, &TitlePage::showPartyName);
+    // The party's name and the warnings follow the title: every move, every change of
+    // its CNPCPF or dates. That no party has the number is told once the entry is
+    // left, not at each key of a number being typed.
+    for (auto signal : {&Dataset::currentChanged, &Dataset::rowsReset}) {
+        connect(m_titles, signal, this, &TitlePage::showPartyName);
+        connect(m_titles, signal, this, &TitlePage::showDueDateWarning);
+    }
     connect(m_titles, &Dataset::fieldChanged, this, [this](int column) {
-        if (column == m_titles->fieldIndex(QStringLiteral("CNPCPF")))
+        const QString name = m_titles->column(column).name;
+        if (name == QLatin1String("CNPCPF"))
             showPartyName();
+        else if (name == QLatin1String("DATEMI") || name == QLatin1String("DATVEN"))
+            showDueDateWarning();
     });
+    connect(m_cnpcpf, &DBEdit::exited, this, &TitlePage::showPartyName);
     showPartyName();
+    showDueDateWarning();
 }
 
 QString TitlePage::suffix() const
@@ -411,6 +444,7 @@ void TitlePage::enterFine()
 void TitlePage::showPartyName()
 {
     QString name;
+    bool missing = false;
     guarded([&] {
         if (!m_titles->isActive())
             return;
@@ -419,11 +453,32 @@ void TitlePage::showPartyName()
         if (taxNumber.isEmpty())
             return;
         TableDataset *parties = m_data.ADOTable_PES085;
-        if (parties->locate(QStringLiteral("CNPCPF"), {taxNumber}, LocateOptions()))
+        if (PartyLookup::locate(*parties, taxNumber))
             name = parties->fieldText(QStringLiteral("NOMEMP"));
+        else
+            missing = !m_cnpcpf->hasFocus();
     });
     m_partyName->setText(name);
     m_partyName->setCursorPosition(0);
+    m_partyWarning->setText(!missing ? QString()
+                            : m_kind == TitleKind::Receivable
+                                ? QStringLiteral("Cliente não cadastrado")
+                                : QStringLiteral("Fornecedor não cadastrado"));
+    m_partyName->setVisible(!missing);
+    m_partyWarning->setVisible(missing);
+}
+
+void TitlePage::showDueDateWarning()
+{
+    // Told, never refused: a bill can be due before its invoice is issued.
+    QString warning;
+    if (m_titles->isActive()) {
+        const auto issued = Values::parseDate(m_titles->fieldText(QStringLiteral("DATEMI")));
+        const auto due = Values::parseDate(m_titles->fieldText(QStringLiteral("DATVEN")));
+        if (issued && due && *due < *issued)
+            warning = QStringLiteral("O vencimento é anterior à data da emissão.");
+    }
+    m_dueDateWarning->setText(warning);
 }
 
 TitleEditorTexts TitlePage::editorTexts() const
@@ -471,9 +526,7 @@ void TitlePage::Image19Click()
 
 void TitlePage::Panel21Click()
 {
-    if (m_kind != TitleKind::Receivable) {
-        emit generatorRequested();
+    if (m_kind != TitleKind::Receivable)
         return;
-    }
     guarded([this] { generateParcels(m_data, editorTexts(), Dialogs::instance()); });
 }

@@ -12,6 +12,7 @@ class DBComboBox;
 class DBEdit;
 class PageFrame;
 class QGroupBox;
+class QLabel;
 class QVBoxLayout;
 class DBNavigator;
 class QLineEdit;
@@ -20,9 +21,10 @@ class TableDataset;
 
 // The receivables page ("Contas a Receber") or the payables page ("Contas a Pagar"):
 // the current title of the page's table through bound entries in the keyboard order,
-// the rules that fill empty fields on entry, the party's name beside its tax number,
-// and the buttons of the searches, the report and the duplication. Navigation is
-// only asked for by signals; the main window decides what it means.
+// the rules that fill empty fields on entry, the party's name beside its tax number
+// (or a warning that no party has it), a warning beside a due date that comes before
+// the issue date, and the buttons of the searches, the report and the duplication.
+// Navigation is only asked for by signals; the main window decides what it means.
 class TitlePage : public QWidget
 {
     Q_OBJECT
@@ -40,19 +42,19 @@ public:
 
 public slots:
     // The picture of the duplicate button: a copy of the title shown (receivables
-    // Image27, payables Image19; both names run this page's copy).
+    // Image27, payables Image19; both names run this page's copy). On the payables
+    // page the button's frame runs it too.
     void Image27Click();
     void Image19Click();
-    // The frame of the duplicate button: the parcel generator, which always copies the
-    // receivable shown on the receivables page. On the payables page it asks for it by
-    // generatorRequested().
+    // The frame of the receivables page's duplicate button: the parcel generator,
+    // which copies the receivable shown. The payables page has no generator: its
+    // receivables would be written from a page the user is not looking at.
     void Panel21Click();
 
 signals:
     void titleSearchRequested();
     void partySearchRequested();
     void reportRequested();
-    void generatorRequested();
     void backRequested();
 
 private:
@@ -83,6 +85,7 @@ private:
     void enterInterestPerDay();
     void enterFine();
     void showPartyName();
+    void showDueDateWarning();
 
     MainDatasets &m_data;
     const TitleKind m_kind;
@@ -111,6 +114,8 @@ private:
     DBEdit *m_document = nullptr;
 
     QLineEdit *m_partyName = nullptr;
+    QLabel *m_partyWarning = nullptr;   // in place of the name when no party has the number
+    QLabel *m_dueDateWarning = nullptr; // a due date before the issue date
     DBNavigator *m_navigator = nullptr;
     QListWidget *m_reportLines = nullptr;
 };

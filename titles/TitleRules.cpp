@@ -5,6 +5,7 @@
 #include "db/TableDataset.h"
 #include "db/Values.h"
 #include "prompts/Dialogs.h"
+#include "registers/PartyLookup.h"
 
 namespace TitleRules {
 
@@ -30,11 +31,12 @@ void fillComputed(Dataset &title, TableDataset &parties, const QString &shownVal
 {
     if (!title.fieldText(target).isEmpty())
         return;
-    // Whether a party was found is not asked: without a match the party that was
-    // current stays so and supplies the rate.
-    parties.locate(QStringLiteral("CNPCPF"), {title.fieldText(QStringLiteral("CNPCPF"))},
-                   LocateOption::CaseInsensitive | LocateOption::PartialKey);
-    const QString rate = parties.isEmpty() ? QString() : parties.fieldText(rateColumn);
+    // The rate is the title's own party's: a title of a party that is not registered
+    // borrows nothing from whichever party the register happens to show (the page
+    // says beside the party's number that it is not registered).
+    if (!PartyLookup::locate(parties, title.fieldText(QStringLiteral("CNPCPF"))))
+        return;
+    const QString rate = parties.fieldText(rateColumn);
     const std::optional<double> amount = compute(shownValue, rate);
     if (!amount || !title.isEditing()) {
         dialogs.showMessage(message);

@@ -62,10 +62,11 @@ void fillExtendedDueDate(Dataset &title);
 
 // An empty JURDIA (VLRMUL) takes the interest per day (the fine) of the title's
 // value `shownValue`, the text the "Valor do Título" entry shows, at the rate of the
-// party found by the title's CNPCPF. The party is located by prefix, ignoring case;
-// when none matches, the party that was current supplies the rate. A rate or value
-// that is not a number, or a title that is not being edited, shows the rule's
-// message and leaves the field as it was. A party that cannot post its pending
+// title's party (PartyLookup: the same tax number, mask, case and accents aside),
+// which becomes the register's current party. When no party has the title's number
+// nothing is copied and nothing is said here. A rate or value that is not a number,
+// or a title that is not being edited, shows the rule's message and leaves the field
+// as it was. A party that cannot post its pending
 // changes when the lookup moves it raises DbError.
 // A value that cannot be computed is told through `dialogs`.
 void fillInterestPerDay(Dataset &title, TableDataset &parties, const QString &shownValue,

@@ -35,6 +35,16 @@ inline QStringList columnValues(Database &db, const QString &table, const QStrin
     return out;
 }
 
+// Makes the file one from before its keys were checked, which may hold repeated keys:
+// the rows a test writes next may repeat a title's number or a party's tax number.
+inline void dropKeyTriggers(Database &db)
+{
+    for (const auto &row : db.select(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = "
+                                                    "'trigger' AND name LIKE '%\\_CHAVE\\_%' "
+                                                    "ESCAPE '\\'")))
+        db.exec(QStringLiteral("DROP TRIGGER ") + row.value(0).toString());
+}
+
 inline QByteArray fileHash(const QString &path)
 {
     QFile file(path);

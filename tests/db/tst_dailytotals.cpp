@@ -132,7 +132,7 @@ private slots:
         const QString mov = QStringLiteral("INSERT INTO TES310 (NUMCON, DATMOV, CREDEB, VLRMOV) "
                                            "VALUES ('1', %1, %2, %3)");
         const QString pay =
-            QStringLiteral("INSERT INTO CAP100 (NUMTIT, DATVEN, SITTIT, VLRTIT) VALUES ('P', "
+            QStringLiteral("INSERT INTO CAP100 (NUMTIT, DATVEN, SITTIT, VLRTIT) VALUES ('P%3', "
                            "%1, %2, %3)");
         QTest::newRow("movement in, changed, out")
             << QStringList{mov.arg(day(0), "'Crédito'", "10.12345"),

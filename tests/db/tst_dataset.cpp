@@ -1230,14 +1230,16 @@ void TestDataset::settlementStatement_data()
     QTest::newRow("payable") << true;
 }
 
-// Two titles with the same number are both settled: the statement selects by
-// number alone. Text parameters reach date and amount columns in their form.
+// Two titles with the same number, in a file from before the keys were checked, are
+// both settled: the statement selects by number alone. Text parameters reach date and
+// amount columns in their form.
 void TestDataset::settlementStatement()
 {
     QFETCH(bool, payable);
     const QString table = payable ? "CAP100" : "CRE200";
     const QString paid = payable ? "VLRPAG" : "VLRREC";
     using DbTest::insertRow;
+    DbTest::dropKeyTriggers(db());
     insertRow(db(), table, {{"NUMTIT", "NF-10"}, {"SITTIT", "Aberto"}, {"VLRTIT", 100.0}});
     insertRow(db(), table, {{"NUMTIT", "NF-11"}, {"SITTIT", "Aberto"}, {"VLRTIT", 50.0}});
     insertRow(db(), table, {{"NUMTIT", "NF-10"}, {"SITTIT", "Aberto"}, {"VLRTIT", 70.0}});

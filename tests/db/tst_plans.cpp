@@ -378,6 +378,8 @@ void TestPlans::quickPathsGiveTheSameRows()
     TestWorkspace ws;
     Database &db = ws.database();
     using DbTest::insertRow;
+    // Titles "NF10" and "nf10", as a file from before the keys were checked holds them.
+    DbTest::dropKeyTriggers(db);
     const QVector<QStringList> movements = {{"CX-1", "2016-03-11", "D1"},
                                             {"cx-1", "2016-03-10", "d2"},
                                             {"CX-10", "2016-03-10", "D1"},

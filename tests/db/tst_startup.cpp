@@ -62,6 +62,8 @@ private slots:
     void readableBySqliteTool_data();
     void readableBySqliteTool();
     void rowsWrittenBySqliteToolAreRead();
+    void sqliteToolKeepsTheKeys_data();
+    void sqliteToolKeepsTheKeys();
     void twoProcessesPostToOneFile();
 };
 
@@ -318,6 +320,76 @@ void TestStartup::rowsWrittenBySqliteToolAreRead()
     QCOMPARE(t->fieldText("DESCON"), QStringLiteral("Conta Poupança"));
     QCOMPARE(t->fieldText("DATABE"), QStringLiteral("29/02/2016"));
     QCOMPARE(t->fieldText("SALINI"), QStringLiteral("10,25"));
+}
+
+void TestStartup::sqliteToolKeepsTheKeys_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("refusal"); // empty: written
+    QTest::addColumn<QString>("keys");    // TES300, PES085 and CRE200 keys afterwards
+
+    const QString before = "001 Ação|284.617.395-00|NF10 NF11";
+    QTest::newRow("a new account") << "insert into TES300 (NUMCON) values ('002')"
+                                   << ""
+                                   << "001 Ação 002|284.617.395-00|NF10 NF11";
+    QTest::newRow("an accented account again, in another case")
+        << "insert into TES300 (NUMCON) values ('AçãO')"
+        << "Já existe uma conta com este número" << before;
+    QTest::newRow("a CPF again, without its mask")
+        << "insert into PES085 (CNPCPF) values ('28461739500')"
+        << "Já existe um cliente ou fornecedor com este CNPJCPF" << before;
+    QTest::newRow("a title renamed to another's number")
+        << "update CRE200 set NUMTIT = 'nf10' where NUMTIT = 'NF11'"
+        << "Já existe um título em Contas a Receber com este número" << before;
+    QTest::newRow("a title's own number in another case")
+        << "update CRE200 set NUMTIT = 'nf10' where NUMTIT = 'NF10'"
+        << ""
+        << "001 Ação|284.617.395-00|nf10 NF11";
+    QTest::newRow("wildcards are no match") << "insert into CRE200 (NUMTIT) values ('NF1_')"
+                                            << ""
+                                            << "001 Ação|284.617.395-00|NF10 NF11 NF1_";
+}
+
+// Any SQLite tool writes the file, and the file itself refuses a repeated key from
+// it (as far as the tool's own comparison goes: case, and a tax number's mask).
+void TestStartup::sqliteToolKeepsTheKeys()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, refusal);
+    QFETCH(QString, keys);
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (tool.isEmpty())
+        QSKIP("the sqlite3 command-line tool is not installed");
+
+    DbTest::ScratchDir dir;
+    {
+        Database db;
+        db.create(Database::defaultPath());
+        db.exec("INSERT INTO TES300 (NUMCON) VALUES ('001'), ('Ação')");
+        db.exec("INSERT INTO PES085 (CNPCPF) VALUES ('284.617.395-00')");
+        db.exec("INSERT INTO CRE200 (NUMTIT) VALUES ('NF10'), ('NF11')");
+    }
+    QProcess p;
+    p.start(tool, {Database::fileName(), sql});
+    QVERIFY(p.waitForFinished(30000));
+    const QString error = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitCode() != 0, !refusal.isEmpty());
+    QVERIFY2(refusal.isEmpty() ? error.isEmpty() : error.contains(refusal), qPrintable(error));
+
+    Database db;
+    db.open(Database::defaultPath());
+    QStringList found;
+    for (const char *table : {"TES300 ORDER BY rowid", "PES085", "CRE200 ORDER BY rowid"}) {
+        QStringList values;
+        for (const auto &row : db.select(QStringLiteral("SELECT %1 FROM %2")
+                                             .arg(QString(table).startsWith("TES")   ? "NUMCON"
+                                                  : QString(table).startsWith("PES") ? "CNPCPF"
+                                                                                     : "NUMTIT",
+                                                  QLatin1String(table))))
+            values << row.value(0).toString();
+        found << values.join(' ');
+    }
+    QCOMPARE(found.join('|'), keys);
 }
 
 // Two copies of the program posting at the same time: each waits for the other's

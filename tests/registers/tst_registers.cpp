@@ -50,8 +50,8 @@ private slots:
     // Party: the company's terms copied on entry
     void rateCopiedOnEntry_data();
     void rateCopiedOnEntry();
-    void rateResetOnEveryEntry_data();
-    void rateResetOnEveryEntry();
+    void rateKeptOnEveryEntry_data();
+    void rateKeptOnEveryEntry();
     void rateOutsideEditState_data();
     void rateOutsideEditState();
     void partyButtonsAnnounce_data();
@@ -193,21 +193,23 @@ void TestRegisters::rateCopiedOnEntry_data()
     QTest::newRow("multa into a new party") << "DBEdit_PES085_MULEMP"
                                             << "MULEMP"
                                             << "2" << true << "2" << QVariant(2.0);
-    QTest::newRow("juros over the party's own") << "DBEdit_PES085_JUMES"
-                                                << "JURMES"
-                                                << "1.75" << false << "1,75" << QVariant(1.75);
-    QTest::newRow("multa over the party's own") << "DBEdit_PES085_MULEMP"
-                                                << "MULEMP"
-                                                << "0.5" << false << "0,5" << QVariant(0.5);
-    QTest::newRow("empty company juros empties the party's") << "DBEdit_PES085_JUMES"
-                                                             << "JURMES"
-                                                             << "NULL" << false << "" << QVariant();
+    // A rate the party holds is its own, negotiated: the company's never replaces it.
+    QTest::newRow("juros: the party's own stays") << "DBEdit_PES085_JUMES"
+                                                  << "JURMES"
+                                                  << "1.75" << false << "9" << QVariant(9.0);
+    QTest::newRow("multa: the party's own stays") << "DBEdit_PES085_MULEMP"
+                                                  << "MULEMP"
+                                                  << "0.5" << false << "8" << QVariant(8.0);
+    QTest::newRow("empty company juros: the party's own stays")
+        << "DBEdit_PES085_JUMES"
+        << "JURMES"
+        << "NULL" << false << "9" << QVariant(9.0);
     QTest::newRow("empty company multa, new party") << "DBEdit_PES085_MULEMP"
                                                     << "MULEMP"
                                                     << "NULL" << true << "" << QVariant();
-    QTest::newRow("no company record at all") << "DBEdit_PES085_JUMES"
-                                              << "JURMES"
-                                              << "" << false << "" << QVariant();
+    QTest::newRow("no company record at all, new party") << "DBEdit_PES085_JUMES"
+                                                         << "JURMES"
+                                                         << "" << true << "" << QVariant();
 }
 
 void TestRegisters::rateCopiedOnEntry()
@@ -248,7 +250,7 @@ void TestRegisters::rateCopiedOnEntry()
         expected);
 }
 
-void TestRegisters::rateResetOnEveryEntry_data()
+void TestRegisters::rateKeptOnEveryEntry_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("column");
@@ -258,7 +260,7 @@ void TestRegisters::rateResetOnEveryEntry_data()
                            << "MULEMP";
 }
 
-void TestRegisters::rateResetOnEveryEntry()
+void TestRegisters::rateKeptOnEveryEntry()
 {
     QFETCH(QString, entry);
     QFETCH(QString, column);
@@ -274,13 +276,19 @@ void TestRegisters::rateResetOnEveryEntry()
     auto *rate = find<DBEdit>(&page, entry);
     QVERIFY(name && rate);
     retype(name, "Cliente Editado");
-    // The user types another rate, leaves and comes back: the company's is back.
+    // The empty field takes the company's rate; the user types another, leaves and
+    // comes back: the user's stays.
+    enter(rate);
+    QCOMPARE(rate->text(), QStringLiteral("3"));
     retype(rate, "7");
+    enter(name);
+    enter(rate);
     QCOMPARE(rate->text(), QStringLiteral("7"));
+    // Emptied, it takes the company's again on the next entry.
+    retype(rate, "");
     enter(name);
     enter(rate);
     QCOMPARE(rate->text(), QStringLiteral("3"));
-    // Typed once more and posted without leaving: the user's value is kept.
     retype(rate, "4,5");
     clickNavigator(&page, "DBNavigator_PES085", "Post");
     QCOMPARE(stored(ws, "SELECT " + column + " FROM PES085"), QVariant(4.5));
@@ -305,8 +313,8 @@ void TestRegisters::rateOutsideEditState()
     ScriptedDialogs dialogs;
     TestWorkspace ws;
     ws.exec("INSERT INTO EMP001 (NOMEMP, JURMES, MULEMP) VALUES ('Empresa', 3, 3)");
-    ws.exec("INSERT INTO PES085 (CNPCPF, NOMEMP, JURMES, MULEMP) VALUES ('100', 'Cliente', 9, "
-            "9)");
+    // A party without rates: entering them has the company's to copy.
+    ws.exec("INSERT INTO PES085 (CNPCPF, NOMEMP) VALUES ('100', 'Cliente')");
     PartyPage page(ws.data());
     QVERIFY(showActive(page));
     Dataset *party = ws.data().ADOTable_PES085;
@@ -317,7 +325,7 @@ void TestRegisters::rateOutsideEditState()
     enter(rate);
     QCOMPARE(dialogs.messages, QStringList{NotEditing});
     QCOMPARE(dialogs.errors, QStringList());
-    QCOMPARE(rate->text(), QStringLiteral("9"));
+    QCOMPARE(rate->text(), QString());
     QCOMPARE(party->state(), DatasetState::Browse);
 
     // The window getting the focus back (as after the message box) is no new entry:
@@ -332,7 +340,7 @@ void TestRegisters::rateOutsideEditState()
     enter(rate);
     QCOMPARE(dialogs.messages.size(), 2);
     QCOMPARE(party->state(), DatasetState::Browse);
-    QCOMPARE(stored(ws, "SELECT " + column + " FROM PES085"), QVariant(9.0));
+    QCOMPARE(stored(ws, "SELECT " + column + " FROM PES085"), QVariant());
 }
 
 void TestRegisters::partyButtonsAnnounce_data()

@@ -455,6 +455,8 @@ private slots:
         edit->dataset()->edit();
         if (page == TFVODIRI1::Page::Receivables)
             edit->dataset()->setFieldText("VLRTIT", "1000");
+        else // a rate the party holds is never replaced: the default goes into an empty one
+            edit->dataset()->setFieldText(edit->fieldName(), QString());
         if (reason == Qt::MouseFocusReason)
             click(edit, QPoint(2, edit->height() / 2));
         else

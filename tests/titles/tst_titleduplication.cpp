@@ -144,7 +144,7 @@ private slots:
     void generatorStopsAtRefusedInsert();
     void generatorRefusesBadEditorValue_data();
     void generatorRefusesBadEditorValue();
-    void generatorFromPayablesPage();
+    void payablesFrameCopiesThePayable();
 };
 
 void TestTitleDuplication::singleDuplicate_data()
@@ -187,24 +187,27 @@ void TestTitleDuplication::singleDuplicate_data()
 
     for (TitleKind kind : {TitleKind::Receivable, TitleKind::Payable}) {
         const char *k = kind == TitleKind::Receivable ? "receivables" : "payables";
-        QTest::addRow("%s: every prompt cancelled", k)
-            << kind << Row() << QStringList() << offered << copy(kind, "R-1", due, invoice("4"));
+        QTest::addRow("%s: every default confirmed, a new number typed", k)
+            << kind << Row() << QStringList{"ok:R-2", "ok:20/03/2016", "ok:4"} << offered
+            << copy(kind, "R-2", due, invoice("4"));
         QTest::addRow("%s: answers taken", k)
             << kind << Row() << QStringList{"ok:R-9", "ok:15/04/2016", "ok:7"} << offered
             << copy(kind, "R-9", "15/04/2016", invoice("7"));
         QTest::addRow("%s: no NF date, no invoice of origin", k)
-            << kind << Row{{"DATMOV", ""}} << QStringList{"cancel", "cancel", "ok:9"} << offered
-            << copy(kind, "R-1", due, Row());
+            << kind << Row{{"DATMOV", ""}} << QStringList{"ok:R-2", "ok:20/03/2016", "ok:9"}
+            << offered << copy(kind, "R-2", due, Row());
     }
     QTest::newRow("receivables: no instalment offers 1")
-        << TitleKind::Receivable << Row{{"NUMPAR", ""}} << QStringList{"ok:R-2"}
-        << "R-1|20/03/2016|1" << copy(TitleKind::Receivable, "R-2", due, invoice("1"));
+        << TitleKind::Receivable << Row{{"NUMPAR", ""}}
+        << QStringList{"ok:R-2", "ok:20/03/2016", "ok:1"} << "R-1|20/03/2016|1"
+        << copy(TitleKind::Receivable, "R-2", due, invoice("1"));
+    const QStringList confirmed = {"ok:R-2", "ok:20/03/2016", "ok:4"};
     QTest::newRow("payables: NF date without number")
-        << TitleKind::Payable << Row{{"NUMNFE", ""}} << QStringList() << offered
-        << copy(TitleKind::Payable, "R-1", due, Row{{"DATMOV", "01/03/2016"}, {"NUMPAR", "4"}});
+        << TitleKind::Payable << Row{{"NUMNFE", ""}} << confirmed << offered
+        << copy(TitleKind::Payable, "R-2", due, Row{{"DATMOV", "01/03/2016"}, {"NUMPAR", "4"}});
     QTest::newRow("receivables: no observations")
-        << TitleKind::Receivable << Row{{"OBSTIT", ""}} << QStringList() << offered
-        << copy(TitleKind::Receivable, "R-1", due, invoice("4"),
+        << TitleKind::Receivable << Row{{"OBSTIT", ""}} << confirmed << offered
+        << copy(TitleKind::Receivable, "R-2", due, invoice("4"),
                 Row{{"OBSTIT", " Duplicado de [R-1]"}});
     // A settled title's copy keeps its situation but none of its settlement.
     QTest::newRow("receivables: settled title")
@@ -214,8 +217,8 @@ void TestTitleDuplication::singleDuplicate_data()
                {"VLRREC", "1000"},
                {"NUMCON", "001"},
                {"DOCLAN", "D-5"}}
-        << QStringList() << offered
-        << copy(TitleKind::Receivable, "R-1", due, invoice("4"), Row{{"SITTIT", "Recebido"}});
+        << confirmed << offered
+        << copy(TitleKind::Receivable, "R-2", due, invoice("4"), Row{{"SITTIT", "Recebido"}});
     QTest::newRow("payables: paid title")
         << TitleKind::Payable
         << Row{{"SITTIT", "Pago"},
@@ -223,8 +226,8 @@ void TestTitleDuplication::singleDuplicate_data()
                {"VLRPAG", "1000"},
                {"NUMCON", "001"},
                {"DOCLAN", "D-5"}}
-        << QStringList() << offered
-        << copy(TitleKind::Payable, "R-1", due, invoice("4"), Row{{"SITTIT", "Pago"}});
+        << confirmed << offered
+        << copy(TitleKind::Payable, "R-2", due, invoice("4"), Row{{"SITTIT", "Pago"}});
 }
 
 void TestTitleDuplication::singleDuplicate()
@@ -284,13 +287,21 @@ void TestTitleDuplication::singleDuplicateStops_data()
     QTest::newRow("instalment not a number")
         << r << Row() << Row{{"NUMPAR", "3a"}} << true << QStringList() << 0 << true << false;
     QTest::newRow("NF number not a number")
-        << p << Row() << Row{{"NUMNFE", "12x"}} << true << QStringList() << 3 << true << false;
+        << p << Row() << Row{{"NUMNFE", "12x"}} << true
+        << QStringList{"ok:R-2", "ok:20/03/2016", "ok:4"} << 3 << true << false;
     QTest::newRow("confirmed date refused on post")
-        << r << Row() << Row() << true << QStringList{"cancel", "ok:31/02/2016"} << 3 << true
-        << true;
+        << r << Row() << Row() << true << QStringList{"ok:R-2", "ok:31/02/2016", "ok:4"} << 3
+        << true << true;
     QTest::newRow("confirmed instalment refused on post")
-        << p << Row() << Row() << true << QStringList{"cancel", "cancel", "ok:quatro"} << 3 << true
-        << true;
+        << p << Row() << Row() << true << QStringList{"ok:R-2", "ok:20/03/2016", "ok:quatro"} << 3
+        << true << true;
+    // The copy's number is another title's: refused by its key, waiting on the page.
+    QTest::newRow("the source's own number refused on post")
+        << r << Row() << Row() << true << QStringList{"ok:r-1", "ok:20/03/2016", "ok:4"} << 3
+        << true << true;
+    QTest::newRow("Cancel on the last prompt")
+        << p << Row() << Row() << true << QStringList{"ok:R-2", "ok:20/03/2016", "cancel"} << 3
+        << false << false;
 }
 
 void TestTitleDuplication::singleDuplicateStops()
@@ -482,7 +493,7 @@ void TestTitleDuplication::generatorRefusesBadEditorValue()
     QCOMPARE(p.numbers("CRE200"), QStringList({"Z-0", "R-1"}));
 }
 
-void TestTitleDuplication::generatorFromPayablesPage()
+void TestTitleDuplication::payablesFrameCopiesThePayable()
 {
     ScriptedDialogs dialogs;
     TestWorkspace ws;
@@ -490,19 +501,20 @@ void TestTitleDuplication::generatorFromPayablesPage()
     addRow(ws, "CAP100", sourceTitle(TitleKind::Payable, Row{{"NUMTIT", "PAG-1"}}));
     TitlePage receivables(ws.data(), TitleKind::Receivable);
     TitlePage payables(ws.data(), TitleKind::Payable);
-    // As the main window joins them.
-    connect(&payables, &TitlePage::generatorRequested, &receivables, &TitlePage::Panel21Click);
     QVERIFY(showActive(payables));
 
-    queueAnswers(dialogs, {"ok:B", "ok:2", "ok:0"});
+    // The payables page has no parcel generator: its frame copies the payable shown.
+    dialogs.yesNoAnswers.enqueue(true);
+    queueAnswers(dialogs, {"ok:PAG-2", "ok:20/04/2016", "ok:1"});
     QTest::mouseClick(find<QWidget>(&payables, "Panel22"), Qt::LeftButton, {}, QPoint(0, 0));
     QVERIFY(dialogs.errors.isEmpty());
+    QCOMPARE(dialogs.log.value(0), QString("yesno: Duplicar | Deseja duplicar o título atual?"));
 
-    QStringList receivableNumbers;
-    for (const auto &row : ws.database().select("SELECT NUMTIT, OBSTIT FROM CRE200 ORDER BY rowid"))
-        receivableNumbers << row.value(0).toString() + " " + row.value(1).toString();
-    QCOMPARE(receivableNumbers, QStringList({"REC-1 Venda", "B/1 Venda", "B/2 Venda"}));
-    QCOMPARE(ws.database().select("SELECT COUNT(*) FROM CAP100").value(0).value(0).toInt(), 1);
+    QStringList payableNumbers;
+    for (const auto &row : ws.database().select("SELECT NUMTIT FROM CAP100 ORDER BY rowid"))
+        payableNumbers << row.value(0).toString();
+    QCOMPARE(payableNumbers, QStringList({"PAG-1", "PAG-2"}));
+    QCOMPARE(ws.database().select("SELECT COUNT(*) FROM CRE200").value(0).value(0).toInt(), 1);
 }
 
 QTEST_MAIN(TestTitleDuplication)

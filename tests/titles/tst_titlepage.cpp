@@ -289,8 +289,6 @@ void TestTitlePage::buttons_data()
         << "Relatório de Contas a Receber" << report;
     QTest::newRow("payables: report, picture") << p << "Panel24" << "picture"
         << "Relatório de Contas a Pagar" << report;
-    QTest::newRow("payables: generator frame") << p << "Panel22" << "frame"
-        << "Duplicar um título" << QByteArray(SIGNAL(generatorRequested()));
     QTest::newRow("receivables: back") << r << "Image_Voltar4" << "button" << toFlow << back;
     QTest::newRow("payables: back") << p << "Image_Voltar5" << "button" << toFlow << back;
     // clang-format on

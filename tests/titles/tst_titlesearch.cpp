@@ -21,13 +21,14 @@ Q_DECLARE_METATYPE(TitleKind)
 
 namespace {
 
-// The same titles in both registers. "111" is registered twice; "999" not at all.
+// The same titles in both registers. "999" is not registered; a party cannot be
+// registered twice, so each title comes once.
 void addTitles(TestWorkspace &ws, const QString &table)
 {
     addParty(ws, "111", "Ana Maria");
     addParty(ws, "222", "MARIANA Souza");
     addParty(ws, "333", "Bruno");
-    addParty(ws, "111", "Ana Maria - filial");
+    addParty(ws, "444", "Ana Maria - filial");
     addRow(ws, table,
            {{"NUMTIT", "R-1"},
             {"CNPCPF", "111"},
@@ -169,9 +170,9 @@ void TestTitleSearch::searches_data()
         {"title, any case", "TITULO", "r-", "", {"R-1", "R-2", "R-3"}},
         {"one field ignores the second text", "TITULO", "X", "zzz", {"X-10"}},
         {"tax number", "CNPJCPF", "22", "", {"R-2"}},
-        // "Ana Maria" is registered twice: her title comes twice; R-3 has no party.
-        {"name in any case", "NOME", "ana", "", {"R-1", "R-1", "R-2"}},
-        {"empty name: titles with a party", "NOME", "", "", {"R-1", "R-1", "R-2", "X-10"}},
+        // R-3 has no party; the filial of "Ana Maria" has no title.
+        {"name in any case", "NOME", "ana", "", {"R-1", "R-2"}},
+        {"empty name: titles with a party", "NOME", "", "", {"R-1", "R-2", "X-10"}},
         {"type without its accent", "TIPO", "previsao", "", {"R-2"}},
         {"situation", "SITUAÇÃO", "ABERTO", "", {"R-1", "R-3"}},
         {"issue date, month and year", "DATA EMISSÃO", "03/2016", "", {"R-1"}},
@@ -192,7 +193,7 @@ void TestTitleSearch::searches_data()
          "",
          {"R-1", "R-3", "X-10"}},
         {"name and due date", "NOME E DATA VENCIMENTO", "ana", "04/2016", {"R-2"}},
-        {"name and extended due date", "NOME E VENCIMENTO PRORROGADO", "ANA", "", {"R-1", "R-1"}},
+        {"name and extended due date", "NOME E VENCIMENTO PRORROGADO", "ANA", "", {"R-1"}},
         {"situation and due date", "SITUAÇÃO E DATA VENCIMENTO", "aberto", "31/03", {"R-3"}},
         {"situation and extended due date",
          "SITUAÇÃO E VENCIMENTO PRORROGADO",
