@@ -129,6 +129,7 @@ protected:
 
 private:
     bool settlePendingRecords();
+    void nameNavigatorRecords();
     QWidget *addPage(Page page, const QString &caption, QWidget *content);
     void switchTo(Page page);
     void connectPages();

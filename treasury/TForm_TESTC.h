@@ -8,6 +8,7 @@
 
 class DBGrid;
 class PictureButton;
+class QKeyEvent;
 class QLineEdit;
 class QStackedWidget;
 class TableDataset;
@@ -46,6 +47,9 @@ public slots:
     void ProximoClick();
     void CancelarClick();
     void FinalizarClick();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void openAccounts();
