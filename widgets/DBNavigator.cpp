@@ -21,20 +21,19 @@ struct ButtonInfo {
     const char *name;
     const char *hint;
     QKeyCombination key;
-    const char *keyText;
 };
 
 const ButtonInfo buttonInfo[] = {
-    {DBNavigator::First, "First", "Primeiro registro", Qt::CTRL | Qt::Key_Home, "Ctrl+Home"},
-    {DBNavigator::Prior, "Prior", "Registro anterior", Qt::CTRL | Qt::Key_PageUp, "Ctrl+Page Up"},
-    {DBNavigator::Next, "Next", "Próximo registro", Qt::CTRL | Qt::Key_PageDown, "Ctrl+Page Down"},
-    {DBNavigator::Last, "Last", "Último registro", Qt::CTRL | Qt::Key_End, "Ctrl+End"},
-    {DBNavigator::Insert, "Insert", "Inserir registro", Qt::CTRL | Qt::Key_N, "Ctrl+N"},
-    {DBNavigator::Delete, "Delete", "Excluir registro", Qt::CTRL | Qt::Key_Delete, "Ctrl+Delete"},
-    {DBNavigator::Edit, "Edit", "Editar registro", Qt::CTRL | Qt::Key_E, "Ctrl+E"},
-    {DBNavigator::Post, "Post", "Gravar alterações", Qt::CTRL | Qt::Key_S, "Ctrl+S"},
-    {DBNavigator::Cancel, "Cancel", "Cancelar alterações", QKeyCombination(Qt::Key_Escape), "Esc"},
-    {DBNavigator::Refresh, "Refresh", "Atualizar dados", QKeyCombination(Qt::Key_F5), "F5"},
+    {DBNavigator::First, "First", "Primeiro registro", Qt::CTRL | Qt::Key_Home},
+    {DBNavigator::Prior, "Prior", "Registro anterior", Qt::CTRL | Qt::Key_PageUp},
+    {DBNavigator::Next, "Next", "Próximo registro", Qt::CTRL | Qt::Key_PageDown},
+    {DBNavigator::Last, "Last", "Último registro", Qt::CTRL | Qt::Key_End},
+    {DBNavigator::Insert, "Insert", "Inserir registro", Qt::CTRL | Qt::Key_N},
+    {DBNavigator::Delete, "Delete", "Excluir registro", Qt::CTRL | Qt::Key_Delete},
+    {DBNavigator::Edit, "Edit", "Editar registro", Qt::CTRL | Qt::Key_E},
+    {DBNavigator::Post, "Post", "Gravar alterações", Qt::CTRL | Qt::Key_S},
+    {DBNavigator::Cancel, "Cancel", "Cancelar alterações", QKeyCombination(Qt::Key_Escape)},
+    {DBNavigator::Refresh, "Refresh", "Atualizar dados", QKeyCombination(Qt::Key_F5)},
 };
 
 const ButtonInfo *infoOf(DBNavigator::Button which)
@@ -143,8 +142,8 @@ DBNavigator::DBNavigator(QWidget *parent) : QWidget(parent)
         auto *b = new QToolButton(this);
         b->setObjectName(QLatin1String(info.name));
         b->setIcon(glyph(info.button));
-        b->setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(info.hint),
-                                                    QLatin1String(info.keyText)));
+        b->setToolTip(
+            QStringLiteral("%1 (%2)").arg(QString::fromUtf8(info.hint), keyText(info.button)));
         b->setFixedSize(26, 24);
         b->setFocusPolicy(Qt::NoFocus);
         const Button which = info.button;
@@ -215,8 +214,8 @@ QKeySequence DBNavigator::key(Button which)
 
 QString DBNavigator::keyText(Button which)
 {
-    const ButtonInfo *info = infoOf(which);
-    return info ? QLatin1String(info->keyText) : QString();
+    // Qt's own names, the same in every language ("Ctrl+PgDown", "Esc").
+    return key(which).toString(QKeySequence::PortableText);
 }
 
 void DBNavigator::keyPressed(Button which)
