@@ -14,7 +14,7 @@ constexpr int Inset = BorderWidth;
 constexpr int CaptionGap = 1;
 // With the focus, a ring this thick is drawn over the picture's edge: drawn, not
 // made room for, so that the picture and the frame keep the places a click finds.
-constexpr int FocusWidth = 3;
+constexpr int FocusWidth = 4;
 
 bool isLeftRelease(const QEvent *event)
 {
@@ -144,7 +144,7 @@ bool PictureButton::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_focusRing && event->type() == QEvent::Paint) {
         QPainter painter(m_focusRing);
-        QPen pen(m_frameColor.darker(130), FocusWidth);
+        QPen pen(m_frameColor.darker(140), FocusWidth);
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);
         // The pen is centred on the path: half its width inside the rectangle.
