@@ -13,7 +13,8 @@ namespace {
 
 // A shortcut of the window that lives on `page`, so that it is alive only while the
 // page is shown, and that emits the page's own request, as its button does.
-template <typename Page, typename Signal> void add(Page *page, const QKeySequence &key, Signal signal)
+template <typename Page, typename Signal>
+void add(Page *page, const QKeySequence &key, Signal signal)
 {
     auto *shortcut = new QShortcut(key, page);
     shortcut->setContext(Qt::WindowShortcut);
