@@ -171,7 +171,9 @@ TForm_TESTC::TForm_TESTC(const QString &dataFile, QWidget *parent)
         connect(b, &PictureButton::frameClicked, this, act);
         connect(b, &PictureButton::pictureClicked, this, act);
     }
-    // Tab goes from each step's entry to its buttons, the way forward first.
+    // Tab goes from each step's entry to its buttons, the way forward first; in the
+    // account list the arrows move and Tab leaves it.
+    m_grid->setTabKeyNavigation(false);
     setTabOrder(m_grid, next);
     setTabOrder(next, cancel1);
     setTabOrder(m_valueText, finish);

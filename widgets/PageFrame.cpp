@@ -65,6 +65,8 @@ void PageFrame::searchWithEnter(const QList<QLineEdit *> &texts, DBGrid *grid,
 
 void PageFrame::pickWithEnter(DBGrid *grid)
 {
+    // The arrows move in the rows; Tab leaves the grid, as it leaves any entry.
+    grid->setTabKeyNavigation(false);
     // Shortcuts of the grid alone, so Enter elsewhere on the page keeps its meaning.
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto *shortcut = new QShortcut(QKeySequence(key), grid);

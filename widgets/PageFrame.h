@@ -39,7 +39,7 @@ public:
 
     // The keys of a search page: Enter in one of `texts` runs `search` (which says
     // whether it ran) and, when rows were found, takes the focus to `grid`; Enter on a
-    // row of `grid` does what a double click on it does.
+    // row of `grid` does what a double click on it does, and Tab leaves the grid.
     static void searchWithEnter(const QList<QLineEdit *> &texts, DBGrid *grid,
                                 const std::function<bool()> &search);
     static void pickWithEnter(DBGrid *grid);

@@ -206,6 +206,60 @@ private slots:
         QDir().mkpath(folder);
         QVERIFY(window->grab().save(QDir(folder).filePath("keyboard-" + figure + ".png")));
     }
+
+    // Esc drops a record being typed, but never typed work without the question that
+    // closing the window asks; a record nobody typed into goes without a word.
+    void escAsksAsClosingDoes_data()
+    {
+        QTest::addColumn<QStringList>("typed"); // from "Título" on, Tab between
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<int>("errors");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<bool>("stillTyping");
+
+        const QStringList before{"R1", "R2"};
+        const QStringList kept{"R1", "R2", "T-1"};
+        QTest::newRow("nothing typed")
+            << QStringList() << Answer::Cancel << false << 0 << before << false;
+        QTest::newRow("Sim") << QStringList{"T-1"} << Answer::Yes << true << 0 << kept << false;
+        QTest::newRow("Sim, value refused")
+            << QStringList{"T-1", "", "", "dez"} << Answer::Yes << true << 1 << before << true;
+        QTest::newRow("Não") << QStringList{"T-1"} << Answer::No << true << 0 << before << false;
+        QTest::newRow("Cancelar") << QStringList{"T-1"} << Answer::Cancel << true << 0 << before
+                                  << true;
+    }
+
+    void escAsksAsClosingDoes()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(Answer, answer);
+        QFETCH(bool, asked);
+        QFETCH(int, errors);
+        QFETCH(QStringList, titles);
+        QFETCH(bool, stillTyping);
+        TableDataset *records = ws->data().ADOTable_CRE200;
+        window->LimpaTabShett();
+        window->showTabSheet(TFVODIRI1::Page::Receivables);
+        press(Qt::Key_N, Qt::ControlModifier);
+        for (int i = 0; i < typed.size(); ++i) {
+            if (i > 0)
+                press(Qt::Key_Tab);
+            type(typed[i]);
+        }
+        dialogs->yesNoCancelAnswers.enqueue(answer);
+        press(Qt::Key_Escape);
+
+        QCOMPARE(dialogs->log.size(), int(asked) + errors);
+        QCOMPARE(dialogs->errors.size(), errors);
+        QStringList stored;
+        for (const auto &row : ws->database().select("SELECT NUMTIT FROM CRE200 ORDER BY rowid"))
+            stored << row.first().toString();
+        QCOMPARE(stored, titles);
+        QCOMPARE(records->state(), stillTyping ? DatasetState::Insert : DatasetState::Browse);
+        if (stillTyping)
+            QCOMPARE(records->fieldText("NUMTIT"), QStringLiteral("T-1"));
+    }
 };
 
 QTEST_MAIN(TestKeyboard)
