@@ -77,7 +77,7 @@ private slots:
         dialogs = std::make_unique<ScriptedDialogs>();
         window = std::make_unique<TFVODIRI1>(ws->data());
         QVERIFY(window->start());
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTRY_COMPARE(QApplication::activeWindow(), window.get());
     }
 
     void cleanup()

@@ -273,6 +273,7 @@ void TestLogin::runLogin()
         [=](QWidget *dialog) {
             QVERIFY(QTest::qWaitForWindowActive(dialog));
             if (ending == Ending::KeyboardAlone) {
+                QTRY_COMPARE(QApplication::activeWindow(), dialog);
                 QTest::keyClicks(QApplication::focusWidget(), typedUser);
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 QTest::keyClicks(QApplication::focusWidget(), typedPassword);

@@ -392,7 +392,9 @@ void TestTreasury::transferFromTheKeyboard()
     whenDialogShows(dialog, [&] {
         // A step that fails must not leave the test waiting on the dialog for ever.
         const auto closeAnyway = qScopeGuard([dialog] { dialog->close(); });
-        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        // The keys go where the user's go once the dialog is the active window for Qt
+        // too, not only for the platform.
+        QTRY_COMPARE(QApplication::activeWindow(), dialog);
         for (const QString &key : keys) {
             if (key.front().isDigit())
                 QTest::keyClicks(QApplication::focusWidget(), key);
