@@ -1,10 +1,12 @@
 #include "app/ProcessFlowPage.h"
 
 #include "resources/Resources.h"
+#include "widgets/PageFocus.h"
 #include "widgets/PageHeader.h"
 #include "widgets/PageStyle.h"
 #include "widgets/PictureButton.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -200,6 +202,10 @@ ProcessFlowPage::ProcessFlowPage(QWidget *parent) : QWidget(parent)
     m_projection->setGeometry(6, 402, AreaRight - 6, 30);
     m_projection->installEventFilter(this);
     m_projection->hide();
+
+    // The figures are made in the order the diagram reads, which is the Tab key's;
+    // coming back here, the focus is on the figure that was opened.
+    new PageFocus(this);
 }
 
 void ProcessFlowPage::setCashProjection(const QString &text, bool warning)
@@ -238,6 +244,8 @@ PictureButton *ProcessFlowPage::addButton(const char *name, const char *pictureN
     button->setFrameHint(frameHint);
     button->setPictureHint(pictureHint);
     button->setGeometry(QRect(pos, QSize(61, 61)));
+    button->installEventFilter(this);
+    m_figures.append(button);
     return button;
 }
 
@@ -297,8 +305,43 @@ void ProcessFlowPage::buildLegend()
     legend->setGeometry(LegendLeft + 12, 52, PageWidth - LegendLeft - 24, 460);
 }
 
+PictureButton *ProcessFlowPage::neighbour(const PictureButton *from, int arrow) const
+{
+    // The nearest figure on that side, a step across the way counting double, so that
+    // an arrow goes along the row or the column before it goes aslant.
+    const QPoint origin = from->geometry().center();
+    PictureButton *best = nullptr;
+    int bestScore = 0;
+    for (PictureButton *figure : m_figures) {
+        const QPoint d = figure->geometry().center() - origin;
+        const bool sideways = arrow == Qt::Key_Left || arrow == Qt::Key_Right;
+        const bool backwards = arrow == Qt::Key_Left || arrow == Qt::Key_Up;
+        const int along = (sideways ? d.x() : d.y()) * (backwards ? -1 : 1);
+        const int across = sideways ? d.y() : d.x();
+        if (along <= 0)
+            continue;
+        const int score = along + 2 * qAbs(across);
+        if (!best || score < bestScore) {
+            best = figure;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
 bool ProcessFlowPage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        auto *figure = qobject_cast<PictureButton *>(watched);
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const bool arrow =
+            key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+        if (figure && arrow && m_figures.contains(figure)) {
+            if (PictureButton *next = neighbour(figure, key))
+                next->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
     if ((watched == m_versionLink || watched == m_webLink) &&
         event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {

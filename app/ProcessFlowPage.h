@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -10,6 +11,8 @@ class QListWidget;
 // The first page: a drawing of how the work flows (registers, titles, treasury,
 // reports) whose picture buttons open the other pages. The page only announces what
 // was asked for; the main window decides what showing a page or running a report means.
+// From the keyboard, Tab and the arrow keys go from figure to figure, and Enter or
+// Space opens the one with the focus.
 class ProcessFlowPage : public QWidget
 {
     Q_OBJECT
@@ -50,9 +53,12 @@ private:
                              const QString &pictureHint);
     QLabel *addLink(const char *name, const QString &text, int y);
     void buildLegend();
+    // The figure that lies next to `from` in the direction of an arrow key, if any.
+    PictureButton *neighbour(const PictureButton *from, int arrow) const;
 
     QLabel *m_versionLink = nullptr;
     QLabel *m_webLink = nullptr;
     QListWidget *m_reportLines = nullptr;
     QLabel *m_projection = nullptr;
+    QList<PictureButton *> m_figures;
 };

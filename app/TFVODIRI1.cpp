@@ -1,6 +1,7 @@
 #include "app/TFVODIRI1.h"
 
 #include "app/Login.h"
+#include "app/PageKeys.h"
 #include "app/ProcessFlowPage.h"
 #include "db/DbError.h"
 #include "db/MainDatasets.h"
@@ -9,6 +10,7 @@
 #include "manual/Manual.h"
 #include "prompts/Dialogs.h"
 #include "prompts/Guard.h"
+#include "prompts/PendingRecord.h"
 #include "registers/AccountsPage.h"
 #include "registers/CompanyPage.h"
 #include "registers/PartyPage.h"
@@ -27,6 +29,7 @@
 #include "treasury/TitleSettlement.h"
 #include "treasury/TreasuryPage.h"
 #include "widgets/DBEdit.h"
+#include "widgets/DBNavigator.h"
 #include "widgets/PageStyle.h"
 #include "widgets/QtDialogs.h"
 
@@ -34,6 +37,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <utility>
+#include <vector>
 
 TFVODIRI1::TFVODIRI1(MainDatasets &data, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -80,6 +86,8 @@ TFVODIRI1::TFVODIRI1(MainDatasets &data, QWidget *parent)
     addPage(Page::AccountPicker, QStringLiteral("Pesquisa_Contas"), m_accountPicker);
 
     connectPages();
+    PageKeys::install(*this);
+    nameNavigatorRecords();
     FormActivate();
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -115,37 +123,40 @@ void TFVODIRI1::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
+namespace {
+
+// How the question about a record still being typed names each page's record.
+std::vector<std::pair<Dataset *, QString>> pendingRecordNames(MainDatasets &data)
+{
+    return {
+        {data.ADOTable_EMP001, QStringLiteral("da Empresa")},
+        {data.ADOTable_PES085, QStringLiteral("de Clientes e Fornecedores")},
+        {data.ADOTable_CRE200, QStringLiteral("de Contas a Receber")},
+        {data.ADOTable_CAP100, QStringLiteral("de Contas a Pagar")},
+        {data.ADOTable_TES310, QStringLiteral("da Tesouraria")},
+        {data.ADOTable_TES300, QStringLiteral("de Contas")},
+    };
+}
+
+} // namespace
+
 bool TFVODIRI1::settlePendingRecords()
 {
-    const std::pair<Dataset *, const char *> pages[] = {
-        {m_data.ADOTable_EMP001, "da Empresa"},
-        {m_data.ADOTable_PES085, "de Clientes e Fornecedores"},
-        {m_data.ADOTable_CRE200, "de Contas a Receber"},
-        {m_data.ADOTable_CAP100, "de Contas a Pagar"},
-        {m_data.ADOTable_TES310, "da Tesouraria"},
-        {m_data.ADOTable_TES300, "de Contas"},
-    };
-    for (const auto &[dataset, name] : pages) {
-        // A record nobody changed has nothing to lose.
-        if (!dataset->isRecordModified())
-            continue;
-        const QString text = QStringLiteral("O registro %1 ainda não foi gravado.\n"
-                                            "Deseja gravá-lo antes de sair?")
-                                 .arg(QString::fromUtf8(name));
-        switch (Dialogs::instance().askYesNoCancel(QStringLiteral("Sair"), text)) {
-        case Dialogs::Answer::Yes:
-            // A value the file refuses is reported and the window stays open on it.
-            if (!guarded([dataset] { dataset->post(); }))
-                return false;
-            break;
-        case Dialogs::Answer::No:
-            dataset->cancel();
-            break;
-        case Dialogs::Answer::Cancel:
+    for (const auto &[dataset, name] : pendingRecordNames(m_data))
+        if (!settlePendingRecord(*dataset, name))
             return false;
-        }
-    }
     return true;
+}
+
+// Esc on a page asks about its record as closing does, so the navigators learn the
+// names the question uses.
+void TFVODIRI1::nameNavigatorRecords()
+{
+    const auto names = pendingRecordNames(m_data);
+    for (DBNavigator *navigator : findChildren<DBNavigator *>())
+        for (const auto &[dataset, name] : names)
+            if (navigator->dataset() == dataset)
+                navigator->setRecordName(name);
 }
 
 QWidget *TFVODIRI1::tabSheet(int number) const

@@ -132,6 +132,7 @@ private:
     bool settlePendingRecords();
     // A file that held repeated keys before it had its key check: named to the user.
     void nameRepeatedKeys();
+    void nameNavigatorRecords();
     QWidget *addPage(Page page, const QString &caption, QWidget *content);
     void switchTo(Page page);
     void connectPages();

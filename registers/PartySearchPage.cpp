@@ -117,6 +117,13 @@ PartySearchPage::PartySearchPage(MainDatasets &data, QWidget *parent)
         frame.addBack(QStringLiteral("Image13"), QStringLiteral("Volta para tela anterior"),
                       QStringLiteral("GroupBox_Voltar13"));
     connect(back, &BackFrame::clicked, this, &PartySearchPage::backRequested);
+
+    setTabOrder(m_chooser, m_text);
+    setTabOrder(m_text, run);
+    setTabOrder(run, m_grid);
+    PageFrame::searchWithEnter({m_text, m_chooser->lineEdit()}, m_grid,
+                               [this] { return guarded([this] { search(); }); });
+    PageFrame::pickWithEnter(m_grid);
 }
 
 void PartySearchPage::search()

@@ -35,11 +35,14 @@ AccountPickerPage::AccountPickerPage(MainDatasets &data, QWidget *parent)
     box->addWidget(m_grid);
     // The page has no back button: the way out is to pick an account.
     auto *hint = new QLabel(
-        QStringLiteral("Dê um duplo clique na conta desejada para voltar à Tesouraria."), step1);
+        QStringLiteral(
+            "Dê um duplo clique na conta desejada, ou tecle Enter, para voltar à Tesouraria."),
+        step1);
     hint->setObjectName(QStringLiteral("Label_Dica"));
     box->addWidget(hint);
     page->addWidget(step1, 1);
     connect(m_grid, &DBGrid::dblClick, this, &AccountPickerPage::accountPicked);
+    PageFrame::pickWithEnter(m_grid);
 }
 
 QString AccountPickerPage::selectedAccount() const

@@ -68,7 +68,11 @@ MovementSearchPage::MovementSearchPage(MainDatasets &data, QWidget *parent)
 
     setTabOrder(m_text1, m_text2);
     setTabOrder(m_text2, m_choice);
-    setTabOrder(m_choice, m_grid);
+    setTabOrder(m_choice, run);
+    setTabOrder(run, m_grid);
+    PageFrame::searchWithEnter({m_text1, m_text2, m_choice->lineEdit()}, m_grid,
+                               [this] { return guarded([this] { search(); }); });
+    PageFrame::pickWithEnter(m_grid);
 }
 
 void MovementSearchPage::search()

@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -175,6 +176,13 @@ TForm_TESTC::TForm_TESTC(const QString &dataFile, QWidget *parent)
         connect(b, &PictureButton::frameClicked, this, act);
         connect(b, &PictureButton::pictureClicked, this, act);
     }
+    // Tab goes from each step's entry to its buttons, the way forward first; in the
+    // account list the arrows move and Tab leaves it.
+    m_grid->setTabKeyNavigation(false);
+    setTabOrder(m_grid, next);
+    setTabOrder(next, cancel1);
+    setTabOrder(m_valueText, finish);
+    setTabOrder(finish, cancel2);
 }
 
 TForm_TESTC::~TForm_TESTC()
@@ -314,8 +322,30 @@ int TForm_TESTC::showTransfer(const QString &origin)
                 m_accounts->first();
         }))
         return m_result;
+    // The arrow keys choose the account at once.
+    m_grid->setFocus(Qt::OtherFocusReason);
     exec();
     return m_result;
+}
+
+void TForm_TESTC::keyPressEvent(QKeyEvent *event)
+{
+    // Enter is the step's way forward, "Próximo" and then "Finalizar", and Esc is
+    // "Cancelar". The window's close box stays the way out without a choice. A
+    // button with the focus takes Enter for itself.
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (m_steps->currentIndex() == 0)
+            ProximoClick();
+        else
+            FinalizarClick();
+        return;
+    }
+    if (plain && event->key() == Qt::Key_Escape) {
+        CancelarClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TForm_TESTC::ProximoClick()

@@ -9,6 +9,7 @@
 
 class DBGrid;
 class PictureButton;
+class QKeyEvent;
 class QLineEdit;
 class QStackedWidget;
 class TableDataset;
@@ -51,6 +52,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void openAccounts();

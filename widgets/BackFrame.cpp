@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -20,11 +21,21 @@ BackFrame::BackFrame(const QString &pictureObjectName, const QString &pictureHin
     m_pictureLabel->setCursor(Qt::PointingHandCursor);
     m_pictureLabel->installEventFilter(this);
     setFocusPolicy(Qt::NoFocus);
+    // A shortcut of the window, but only while this frame is on the screen: the page
+    // shown is the one that goes back.
+    auto *shortcut = new QShortcut(key(), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, &BackFrame::clicked);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 6);
     layout->addWidget(m_pictureLabel, 0, Qt::AlignCenter);
     setPictureSize(DefaultPictureSide);
+}
+
+QKeySequence BackFrame::key()
+{
+    return QKeySequence(Qt::ALT | Qt::Key_V);
 }
 
 void BackFrame::setPictureSize(int side)

@@ -3,11 +3,15 @@
 #include "db/Dataset.h"
 #include "prompts/Dialogs.h"
 #include "prompts/Guard.h"
+#include "prompts/PendingRecord.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace {
@@ -16,20 +20,29 @@ struct ButtonInfo {
     DBNavigator::Button button;
     const char *name;
     const char *hint;
+    QKeyCombination key;
 };
 
 const ButtonInfo buttonInfo[] = {
-    {DBNavigator::First, "First", "Primeiro registro"},
-    {DBNavigator::Prior, "Prior", "Registro anterior"},
-    {DBNavigator::Next, "Next", "Próximo registro"},
-    {DBNavigator::Last, "Last", "Último registro"},
-    {DBNavigator::Insert, "Insert", "Inserir registro"},
-    {DBNavigator::Delete, "Delete", "Excluir registro"},
-    {DBNavigator::Edit, "Edit", "Editar registro"},
-    {DBNavigator::Post, "Post", "Gravar alterações"},
-    {DBNavigator::Cancel, "Cancel", "Cancelar alterações"},
-    {DBNavigator::Refresh, "Refresh", "Atualizar dados"},
+    {DBNavigator::First, "First", "Primeiro registro", Qt::CTRL | Qt::Key_Home},
+    {DBNavigator::Prior, "Prior", "Registro anterior", Qt::CTRL | Qt::Key_PageUp},
+    {DBNavigator::Next, "Next", "Próximo registro", Qt::CTRL | Qt::Key_PageDown},
+    {DBNavigator::Last, "Last", "Último registro", Qt::CTRL | Qt::Key_End},
+    {DBNavigator::Insert, "Insert", "Inserir registro", Qt::CTRL | Qt::Key_N},
+    {DBNavigator::Delete, "Delete", "Excluir registro", Qt::CTRL | Qt::Key_Delete},
+    {DBNavigator::Edit, "Edit", "Editar registro", Qt::CTRL | Qt::Key_E},
+    {DBNavigator::Post, "Post", "Gravar alterações", Qt::CTRL | Qt::Key_S},
+    {DBNavigator::Cancel, "Cancel", "Cancelar alterações", QKeyCombination(Qt::Key_Escape)},
+    {DBNavigator::Refresh, "Refresh", "Atualizar dados", QKeyCombination(Qt::Key_F5)},
 };
+
+const ButtonInfo *infoOf(DBNavigator::Button which)
+{
+    for (const ButtonInfo &info : buttonInfo)
+        if (info.button == which)
+            return &info;
+    return nullptr;
+}
 
 // The classic navigator glyphs, drawn so they look the same with any font.
 QIcon glyph(DBNavigator::Button button)
@@ -129,15 +142,26 @@ DBNavigator::DBNavigator(QWidget *parent) : QWidget(parent)
         auto *b = new QToolButton(this);
         b->setObjectName(QLatin1String(info.name));
         b->setIcon(glyph(info.button));
-        b->setToolTip(QString::fromUtf8(info.hint));
+        b->setToolTip(
+            QStringLiteral("%1 (%2)").arg(QString::fromUtf8(info.hint), keyText(info.button)));
         b->setFixedSize(26, 24);
         b->setFocusPolicy(Qt::NoFocus);
         const Button which = info.button;
         connect(b, &QToolButton::clicked, this, [this, which] { act(which); });
         layout->addWidget(b);
         m_all.append(b);
+
+        // Shortcuts of the window that live on the navigator, so that only the page
+        // shown answers them. Only moving repeats while the key is held down.
+        auto *shortcut = new QShortcut(QKeySequence(info.key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setAutoRepeat(which == Prior || which == Next);
+        connect(shortcut, &QShortcut::activated, this, [this, which] { keyPressed(which); });
     }
     setButtons(All);
+    // The entries take some of these keys for themselves (Ctrl+Home, Ctrl+End and
+    // Ctrl+E move the cursor in a line); the navigator's keys come first.
+    qApp->installEventFilter(this);
 }
 
 DBNavigator::DBNavigator(Dataset *dataset, Buttons buttons, QWidget *parent) : DBNavigator(parent)
@@ -180,6 +204,74 @@ void DBNavigator::click(Button which)
 {
     if (QToolButton *b = button(which); b && b->isEnabled())
         act(which);
+}
+
+QKeySequence DBNavigator::key(Button which)
+{
+    const ButtonInfo *info = infoOf(which);
+    return info ? QKeySequence(info->key) : QKeySequence();
+}
+
+QString DBNavigator::keyText(Button which)
+{
+    // Qt's own names, the same in every language ("Ctrl+PgDown", "Esc").
+    return key(which).toString(QKeySequence::PortableText);
+}
+
+void DBNavigator::keyPressed(Button which)
+{
+    // A button the page does not show has no key either.
+    if (!m_buttons.testFlag(which))
+        return;
+    if (which == Cancel)
+        escape();
+    else
+        click(which);
+}
+
+// Esc drops the edit, asking first when typed work would be lost, with the question
+// that closing the window asks about the same record.
+void DBNavigator::escape()
+{
+    Dataset *ds = m_dataset;
+    if (!ds || !button(Cancel)->isEnabled())
+        return;
+    guarded([&] {
+        if (ds->isRecordModified())
+            settlePendingRecord(*ds, m_recordName);
+        else
+            ds->cancel();
+    });
+    updateButtons();
+}
+
+bool DBNavigator::eventFilter(QObject *watched, QEvent *event)
+{
+    // An entry that takes a key in its ShortcutOverride keeps it from the shortcuts;
+    // not answering the override leaves the key to the navigator.
+    if (event->type() == QEvent::ShortcutOverride &&
+        ownsKey(watched, static_cast<QKeyEvent *>(event))) {
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool DBNavigator::ownsKey(QObject *target, const QKeyEvent *event) const
+{
+    const auto *widget = qobject_cast<const QWidget *>(target);
+    if (!widget || !isVisible() || widget->window() != window())
+        return false;
+    const QKeyCombination pressed(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key()));
+    for (const ButtonInfo &info : buttonInfo) {
+        // Esc stays with whatever wants it first: an open list, a grid cell being
+        // edited. The navigator's Esc is what is left over.
+        if (info.button == Cancel)
+            continue;
+        if (info.key == pressed && m_buttons.testFlag(info.button))
+            return true;
+    }
+    return false;
 }
 
 void DBNavigator::updateButtons()

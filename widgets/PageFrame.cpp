@@ -1,13 +1,19 @@
 #include "widgets/PageFrame.h"
 
 #include "widgets/BackFrame.h"
+#include "widgets/PageFocus.h"
 #include "widgets/PageHeader.h"
 
+#include "widgets/DBGrid.h"
+
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 PageFrame::PageFrame(QWidget *page, const QString &title) : m_page(page)
 {
+    new PageFocus(page);
     auto *outer = new QVBoxLayout(page);
     outer->setContentsMargins(8, 4, 8, 6);
     outer->setSpacing(8);
@@ -45,4 +51,27 @@ DBNavigator *PageFrame::addNavigator(Dataset *dataset, const QString &name,
     navigator->setObjectName(name);
     m_bottom->addWidget(navigator, 0, Qt::AlignRight | Qt::AlignBottom);
     return navigator;
+}
+
+void PageFrame::searchWithEnter(const QList<QLineEdit *> &texts, DBGrid *grid,
+                                const std::function<bool()> &search)
+{
+    for (QLineEdit *text : texts)
+        QObject::connect(text, &QLineEdit::returnPressed, grid, [grid, search] {
+            if (search() && grid->model()->rowCount() > 0)
+                grid->setFocus(Qt::OtherFocusReason);
+        });
+}
+
+void PageFrame::pickWithEnter(DBGrid *grid)
+{
+    // The arrows move in the rows; Tab leaves the grid, as it leaves any entry.
+    grid->setTabKeyNavigation(false);
+    // Shortcuts of the grid alone, so Enter elsewhere on the page keeps its meaning.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto *shortcut = new QShortcut(QKeySequence(key), grid);
+        shortcut->setContext(Qt::WidgetShortcut);
+        shortcut->setAutoRepeat(false);
+        QObject::connect(shortcut, &QShortcut::activated, grid, &DBGrid::dblClick);
+    }
 }

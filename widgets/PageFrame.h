@@ -2,10 +2,15 @@
 
 #include "widgets/DBNavigator.h"
 
+#include <QList>
 #include <QString>
 
+#include <functional>
+
 class BackFrame;
+class DBGrid;
 class Dataset;
+class QLineEdit;
 class QBoxLayout;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -13,7 +18,8 @@ class QWidget;
 
 // Builds what every page has around its steps: the margins, the header band with the
 // page title, the body where the steps go, and the bottom bar with the "Voltar" frame
-// at the left and the record navigator at the right.
+// at the left and the record navigator at the right. The page keeps the keyboard's
+// place while the window shows other pages (PageFocus).
 class PageFrame
 {
 public:
@@ -30,6 +36,13 @@ public:
     // The record navigator at the right of the bottom bar.
     DBNavigator *addNavigator(Dataset *dataset, const QString &name,
                               DBNavigator::Buttons buttons = DBNavigator::All);
+
+    // The keys of a search page: Enter in one of `texts` runs `search` (which says
+    // whether it ran) and, when rows were found, takes the focus to `grid`; Enter on a
+    // row of `grid` does what a double click on it does, and Tab leaves the grid.
+    static void searchWithEnter(const QList<QLineEdit *> &texts, DBGrid *grid,
+                                const std::function<bool()> &search);
+    static void pickWithEnter(DBGrid *grid);
 
 private:
     QWidget *m_page;

@@ -1,6 +1,7 @@
 #include "widgets/PictureButton.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,6 +12,9 @@ namespace {
 constexpr int BorderWidth = 1;
 constexpr int Inset = BorderWidth;
 constexpr int CaptionGap = 1;
+// With the focus, a ring this thick is drawn over the picture's edge: drawn, not
+// made room for, so that the picture and the frame keep the places a click finds.
+constexpr int FocusWidth = 4;
 
 bool isLeftRelease(const QEvent *event)
 {
@@ -34,10 +38,10 @@ bool isMouseButtonEvent(const QEvent *event)
 
 PictureButton::PictureButton(QWidget *parent)
     : QFrame(parent), m_pictureLabel(new QLabel(this)), m_captionLabel(new QLabel(this)),
-      m_frameColor(QColor(0x34, 0x65, 0xa4))
+      m_focusRing(new QWidget(this)), m_frameColor(QColor(0x34, 0x65, 0xa4))
 {
     setFrameShape(QFrame::NoFrame);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
 
     m_pictureLabel->setAlignment(Qt::AlignCenter);
@@ -48,6 +52,10 @@ PictureButton::PictureButton(QWidget *parent)
     m_captionLabel->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     m_captionLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_captionLabel->hide();
+
+    m_focusRing->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_focusRing->installEventFilter(this);
+    m_focusRing->hide();
 
     updateCursors();
     resize(61, 61);
@@ -134,6 +142,16 @@ QSize PictureButton::sizeHint() const
 
 bool PictureButton::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_focusRing && event->type() == QEvent::Paint) {
+        QPainter painter(m_focusRing);
+        QPen pen(m_frameColor.darker(140), FocusWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        // The pen is centred on the path: half its width inside the rectangle.
+        const qreal half = FocusWidth / 2.0;
+        painter.drawRect(QRectF(m_focusRing->rect()).adjusted(half, half, -half, -half));
+        return true;
+    }
     if (watched != m_pictureLabel)
         return QFrame::eventFilter(watched, event);
 
@@ -194,11 +212,49 @@ void PictureButton::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
 }
 
+void PictureButton::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (event->isAutoRepeat()) {
+            // Holding the key down runs the action once, as one click does.
+            event->accept();
+            return;
+        }
+        if (!(event->modifiers() & Qt::ShiftModifier))
+            emit pictureClicked();
+        else if (m_frameClickable)
+            emit frameClicked();
+        event->accept();
+        return;
+    default:
+        QFrame::keyPressEvent(event);
+    }
+}
+
+void PictureButton::focusInEvent(QFocusEvent *event)
+{
+    QFrame::focusInEvent(event);
+    m_focusRing->setGeometry(rect());
+    m_focusRing->raise();
+    m_focusRing->show();
+    update();
+}
+
+void PictureButton::focusOutEvent(QFocusEvent *event)
+{
+    QFrame::focusOutEvent(event);
+    m_focusRing->hide();
+    update();
+}
+
 void PictureButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     QColor fill = Qt::white;
-    if (m_hovered && m_frameClickable)
+    if ((m_hovered && m_frameClickable) || hasFocus())
         fill = QColor::fromHsv(m_frameColor.hsvHue(), 18, 255);
     painter.fillRect(rect(), fill);
 
@@ -232,6 +288,7 @@ void PictureButton::leaveEvent(QEvent *event)
 void PictureButton::placeChildren()
 {
     const QRect inner = rect().adjusted(Inset, Inset, -Inset, -Inset);
+    m_focusRing->setGeometry(rect());
     m_pictureLabel->setGeometry(inner);
     // The image keeps clear of the caption at the bottom of the picture's area.
     int captionHeight = 0;

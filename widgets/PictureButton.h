@@ -12,6 +12,10 @@ class QLabel;
 // rest and has another name and hint, and an optional caption is drawn at the foot of
 // the picture. The frame and the picture report their clicks apart, because some
 // buttons do one thing on the picture and another on the frame.
+//
+// From the keyboard the button is a Tab stop (a click never takes the focus, so the
+// entry being typed in keeps it): Enter or Space is a click on the picture, and with
+// Shift a click on the frame where the frame has an action of its own.
 class PictureButton : public QFrame
 {
     Q_OBJECT
@@ -55,6 +59,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
@@ -67,6 +74,7 @@ private:
 
     QLabel *m_pictureLabel;
     QLabel *m_captionLabel;
+    QWidget *m_focusRing; // drawn over the picture while the button has the focus
     QPixmap m_picture;
     QColor m_frameColor;
     bool m_frameClickable = true;

@@ -1,10 +1,14 @@
-// The user manual: one section per page of the program with its picture, the copy
-// that Ajuda writes when the folder has none, and a file the user keeps untouched.
+// The user manual: one section per page of the program with its picture, the keys
+// it lists, the copy that Ajuda writes when the folder has none, and a file the user
+// keeps untouched.
 
 #include "ManualResource.h"
+#include "app/PageKeys.h"
 #include "app/TFVODIRI1.h"
 #include "manual/Manual.h"
 #include "resources/Resources.h"
+#include "widgets/BackFrame.h"
+#include "widgets/DBNavigator.h"
 
 #include "GuiTestHelpers.h"
 #include "ScriptedDialogs.h"
@@ -56,6 +60,28 @@ private slots:
         QVERIFY2(at >= 0, qPrintable(heading));
         const qsizetype next = text.indexOf(QStringLiteral("\n## "), at + 1);
         QCOMPARE(Manual::pictureNames(text.mid(at, next - at)).value(0), picture);
+    }
+
+    // The page "Teclado" lists every key the program answers, as the hints name them.
+    void keyboardSectionListsTheKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        for (int bit = DBNavigator::First; bit <= DBNavigator::Refresh; bit <<= 1) {
+            const QString key = DBNavigator::keyText(DBNavigator::Button(bit));
+            QTest::newRow(qPrintable(key)) << key;
+        }
+        for (const QKeySequence &key : {BackFrame::key(), PageKeys::search(), PageKeys::lookup()})
+            QTest::newRow(qPrintable(key.toString())) << key.toString(QKeySequence::PortableText);
+    }
+
+    void keyboardSectionListsTheKeys()
+    {
+        QFETCH(QString, key);
+        const QString text = source();
+        const qsizetype at = text.indexOf(QStringLiteral("\n## Teclado\n"));
+        QVERIFY(at >= 0);
+        const QString section = text.mid(at, text.indexOf(QStringLiteral("\n## "), at + 1) - at);
+        QVERIFY2(section.contains(key), qPrintable(key));
     }
 
     void everyReportIsDescribed_data()

@@ -34,6 +34,7 @@ enum class Ending {
     ClickUserAfterPassword,
     Escape,
     TitleBarClose,
+    KeyboardAlone, // typed and left by the keyboard only, from the entry the dialog starts in
 };
 
 QLineEdit *userEdit(QWidget *dialog)
@@ -99,6 +100,9 @@ void end(QWidget *dialog, Ending ending)
         break;
     case Ending::TitleBarClose:
         dialog->close();
+        break;
+    case Ending::KeyboardAlone:
+        QTest::keyClick(passwordEdit(dialog), Qt::Key_Tab);
         break;
     }
 }
@@ -248,6 +252,8 @@ void TestLogin::runLogin_data()
         << QStringList{PasswordMessage};
     QTest::newRow("nothing typed, escape") << u << p << QString() << QString() << Ending::Escape
                                            << false << QStringList{UserMessage, PasswordMessage};
+    QTest::newRow("right, keyboard alone")
+        << u << p << u << p << Ending::KeyboardAlone << true << QStringList();
 }
 
 void TestLogin::runLogin()
@@ -266,6 +272,14 @@ void TestLogin::runLogin()
         &scope,
         [=](QWidget *dialog) {
             QVERIFY(QTest::qWaitForWindowActive(dialog));
+            if (ending == Ending::KeyboardAlone) {
+                QTRY_COMPARE(QApplication::activeWindow(), dialog);
+                QTest::keyClicks(QApplication::focusWidget(), typedUser);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QTest::keyClicks(QApplication::focusWidget(), typedPassword);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                return;
+            }
             typeCredentials(dialog, typedUser, typedPassword);
             end(dialog, ending);
         },

@@ -1,12 +1,15 @@
 // Clicks on the picture buttons and on the "Voltar" frame, delivered through the window
-// as a real mouse would, so that the hit test decides which part was clicked.
+// as a real mouse would, so that the hit test decides which part was clicked; and the
+// keys that click a picture button that has the focus.
 
 #include "GuiTestHelpers.h"
 #include "resources/Resources.h"
 #include "widgets/BackFrame.h"
 #include "widgets/PictureButton.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QStyleOptionGroupBox>
 #include <QTest>
@@ -54,6 +57,8 @@ private slots:
 
     void clicks_data();
     void clicks();
+    void keys_data();
+    void keys();
     void releaseOutsideCancels_data();
     void releaseOutsideCancels();
     void doubleClickIsOneClick_data();
@@ -104,13 +109,64 @@ void TestPictureButton::clicks()
     button->setCaption(caption);
     button->setFrameClickable(frameClickable);
     button->setGeometry(QRect(QPoint(20, 20), button->sizeHint()));
+    auto *entry = new QLineEdit(&top);
+    entry->setGeometry(20, 160, 100, 24);
     top.resize(200, 200);
     top.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&top));
+    QApplication::setActiveWindow(&top);
+    QVERIFY(QTest::qWaitForWindowActive(&top));
+    entry->setFocus();
 
     QSignalSpy frame(button, &PictureButton::frameClicked);
     QSignalSpy picture(button, &PictureButton::pictureClicked);
     clickAt(button, spotPoint(button, spot));
+    QCOMPARE(frame.count(), frameClicks);
+    QCOMPARE(picture.count(), pictureClicks);
+    // The entry being typed in keeps the focus: a click is not leaving it.
+    QCOMPARE(QApplication::focusWidget(), entry);
+}
+
+void TestPictureButton::keys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<bool>("frameClickable");
+    QTest::addColumn<int>("frameClicks");
+    QTest::addColumn<int>("pictureClicks");
+
+    QTest::newRow("Return") << int(Qt::Key_Return) << false << true << 0 << 1;
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << false << true << 0 << 1;
+    QTest::newRow("Space") << int(Qt::Key_Space) << false << true << 0 << 1;
+    QTest::newRow("Shift+Return: the frame") << int(Qt::Key_Return) << true << true << 1 << 0;
+    QTest::newRow("Shift+Space, frame without action")
+        << int(Qt::Key_Space) << true << false << 0 << 0;
+    QTest::newRow("a letter") << int(Qt::Key_A) << false << true << 0 << 0;
+}
+
+void TestPictureButton::keys()
+{
+    QFETCH(int, key);
+    QFETCH(bool, shift);
+    QFETCH(bool, frameClickable);
+    QFETCH(int, frameClicks);
+    QFETCH(int, pictureClicks);
+
+    QWidget top;
+    auto *entry = new QLineEdit(&top);
+    auto *button = new PictureButton(QString::fromLatin1(Icons::Report), Qt::blue, &top);
+    button->setGeometry(30, 40, 61, 61);
+    button->setFrameClickable(frameClickable);
+    top.resize(200, 200);
+    top.show();
+    QApplication::setActiveWindow(&top);
+    QVERIFY(QTest::qWaitForWindowActive(&top));
+    entry->setFocus();
+    QTest::keyClick(entry, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), button);
+
+    QSignalSpy frame(button, &PictureButton::frameClicked);
+    QSignalSpy picture(button, &PictureButton::pictureClicked);
+    QTest::keyClick(button, Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
     QCOMPARE(frame.count(), frameClicks);
     QCOMPARE(picture.count(), pictureClicks);
 }

@@ -1,11 +1,13 @@
 // The process-flow page: the nine picture buttons at their places on the diagram,
-// each opening what it says, and the two links to the web page.
+// each opening what it says by the mouse and by the keyboard, the arrow keys from
+// figure to figure, and the two links to the web page.
 
 #include "GuiTestHelpers.h"
 #include "app/ProcessFlowPage.h"
 #include "resources/Resources.h"
 #include "widgets/PictureButton.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMetaMethod>
@@ -73,6 +75,8 @@ private slots:
 
     void buttons_data();
     void buttons();
+    void arrowsGoToTheNeighbourFigure_data();
+    void arrowsGoToTheNeighbourFigure();
     void webLinks_data();
     void webLinks();
     void pageParts();
@@ -157,6 +161,43 @@ void TestProcessFlowPage::buttons()
     recorder.clear();
     clickAt(picture, picture->rect().center());
     QCOMPARE(recorder.raised(), QStringList{onPicture});
+    // From the keyboard Enter opens what the picture opens.
+    recorder.clear();
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Return);
+    QCOMPARE(recorder.raised(), QStringList{onPicture});
+}
+
+void TestProcessFlowPage::arrowsGoToTheNeighbourFigure_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("arrow");
+    QTest::addColumn<QString>("to");
+
+    QTest::newRow("Empresa, right: Ajuda") << "Panel2" << int(Qt::Key_Right) << "Panel_Ajuda";
+    QTest::newRow("Empresa, down: Clientes") << "Panel2" << int(Qt::Key_Down) << "Panel5";
+    QTest::newRow("Ajuda, down: Clientes") << "Panel_Ajuda" << int(Qt::Key_Down) << "Panel5";
+    QTest::newRow("Receber, left: Contas") << "Panel6" << int(Qt::Key_Left) << "Panel11";
+    QTest::newRow("Tesouraria, up: Receber") << "Panel7" << int(Qt::Key_Up) << "Panel6";
+    QTest::newRow("Pagar, down: Fluxo de Caixa") << "Panel9" << int(Qt::Key_Down) << "Panel8";
+    QTest::newRow("Resultado, up: Pagar") << "Panel16" << int(Qt::Key_Up) << "Panel9";
+    QTest::newRow("Resultado, right: nothing there")
+        << "Panel16" << int(Qt::Key_Right) << "Panel16";
+}
+
+void TestProcessFlowPage::arrowsGoToTheNeighbourFigure()
+{
+    QFETCH(QString, from);
+    QFETCH(int, arrow);
+    QFETCH(QString, to);
+
+    QApplication::setActiveWindow(m_page.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+    auto *start = m_page->findChild<PictureButton *>(from);
+    QVERIFY(start);
+    start->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(start, Qt::Key(arrow));
+    QCOMPARE(QApplication::focusWidget()->objectName(), to);
 }
 
 void TestProcessFlowPage::webLinks_data()

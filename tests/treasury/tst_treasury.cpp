@@ -67,6 +67,8 @@ private slots:
     void transferValueTypedReplacesTheKeptOne();
     void movementAmountIsNeverNegative_data();
     void movementAmountIsNeverNegative();
+    void transferFromTheKeyboard_data();
+    void transferFromTheKeyboard();
     void movementTypes_data();
     void movementTypes();
     void accountPick_data();
@@ -610,6 +612,57 @@ void TestTreasury::movementAmountIsNeverNegative()
                                               "gravado.")
                                    .arg(typed)}
                  : QStringList());
+}
+
+// Both steps of the transfer dialog without the mouse: the arrows choose the account,
+// Enter goes forward, Esc cancels, Tab reaches the buttons.
+void TestTreasury::transferFromTheKeyboard_data()
+{
+    QTest::addColumn<QStringList>("keys"); // key names, or text typed where the focus is
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("last account, Enter, value, Enter")
+        << QStringList{"Ctrl+End", "Return", "150,75", "Enter"} << int(TForm_TESTC::Finished) << "2"
+        << 150.75;
+    QTest::newRow("Esc on step 1")
+        << QStringList{"Esc"} << int(TForm_TESTC::Cancelled) << "" << 0.0;
+    QTest::newRow("Esc on step 2")
+        << QStringList{"Return", "150", "Esc"} << int(TForm_TESTC::Cancelled) << "" << 0.0;
+    QTest::newRow("Próximo and Finalizar by Tab and Space")
+        << QStringList{"Tab", "Space", "90", "Tab", "Space"} << int(TForm_TESTC::Finished) << "1"
+        << 90.0;
+    QTest::newRow("Cancelar by Tab and Return")
+        << QStringList{"Tab", "Tab", "Return"} << int(TForm_TESTC::Cancelled) << "" << 0.0;
+}
+
+void TestTreasury::transferFromTheKeyboard()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(int, result);
+    QFETCH(QString, destination);
+    QFETCH(double, value);
+    TreasuryWindow t;
+    for (const char *account : {"1", "2"})
+        insertRow(t.ws.database(), "TES300", {{"NUMCON", account}, {"DESCON", "Conta"}});
+    TForm_TESTC *dialog = t.window->transferDialog();
+    whenDialogShows(dialog, [&] {
+        // A step that fails must not leave the test waiting on the dialog for ever.
+        const auto closeAnyway = qScopeGuard([dialog] { dialog->close(); });
+        // The keys go where the user's go once the dialog is the active window for Qt
+        // too, not only for the platform.
+        QTRY_COMPARE(QApplication::activeWindow(), dialog);
+        for (const QString &key : keys) {
+            if (key.front().isDigit())
+                QTest::keyClicks(QApplication::focusWidget(), key);
+            else
+                QTest::keySequence(QApplication::focusWidget(), QKeySequence::fromString(key));
+        }
+    });
+    QCOMPARE(dialog->showTransfer(), result);
+    QCOMPARE(dialog->destination(), destination);
+    QCOMPARE(dialog->value().toDouble(), value);
 }
 
 void TestTreasury::movementTypes_data()

@@ -14,6 +14,7 @@
 #include "widgets/DatasetModel.h"
 #include "widgets/QtDialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -101,6 +102,76 @@ private slots:
             if (navigator.button(l.first)->isEnabled())
                 actual += l.second;
         QCOMPARE(actual, enabled);
+    }
+
+    // Each button's hint shows its key, and that key does the button's work while the
+    // user is typing in an entry, also a key the entry would take for itself.
+    void navigatorKeysWorkFromAnEntry_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("before"); // first, middle, last, edit, typed
+        QTest::addColumn<int>("recNo");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("fileRows");
+        const int browse = int(DatasetState::Browse);
+        QTest::newRow("first") << int(DBNavigator::First) << "last" << 0 << browse << 3;
+        QTest::newRow("prior") << int(DBNavigator::Prior) << "last" << 1 << browse << 3;
+        QTest::newRow("next") << int(DBNavigator::Next) << "first" << 1 << browse << 3;
+        QTest::newRow("last") << int(DBNavigator::Last) << "first" << 2 << browse << 3;
+        QTest::newRow("insert") << int(DBNavigator::Insert) << "first" << 0
+                                << int(DatasetState::Insert) << 3;
+        QTest::newRow("delete, confirmed")
+            << int(DBNavigator::Delete) << "first" << 0 << browse << 2;
+        QTest::newRow("edit") << int(DBNavigator::Edit) << "middle" << 1 << int(DatasetState::Edit)
+                              << 3;
+        QTest::newRow("post") << int(DBNavigator::Post) << "typed" << 0 << browse << 3;
+        QTest::newRow("cancel, nothing typed")
+            << int(DBNavigator::Cancel) << "edit" << 0 << browse << 3;
+        QTest::newRow("refresh") << int(DBNavigator::Refresh) << "middle" << 1 << browse << 4;
+    }
+
+    void navigatorKeysWorkFromAnEntry()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, before);
+        QFETCH(int, recNo);
+        QFETCH(int, state);
+        QFETCH(int, fileRows);
+        TableDataset *ds = accounts(3);
+        QWidget page;
+        auto *edit = new DBEdit(ds, QStringLiteral("DESCON"), 0, &page);
+        auto *navigator = new DBNavigator(ds, DBNavigator::All, &page);
+        navigator->move(0, 40);
+        QVERIFY(GuiTest::showActive(page));
+        edit->setFocus();
+        if (before == "middle")
+            ds->moveTo(1);
+        else if (before == "last")
+            ds->last();
+        else if (before == "edit")
+            ds->edit();
+        else if (before == "typed") {
+            QTest::keyClick(edit, Qt::Key_End);
+            QTest::keyClicks(edit, QStringLiteral(" nova"));
+        }
+        if (button == DBNavigator::Refresh)
+            ws->exec("INSERT INTO TES300 (NUMCON, DESCON) VALUES ('4', 'Conta 4')");
+        dialogs->okCancelAnswers.enqueue(true);
+
+        const QString hint = navigator->button(DBNavigator::Button(button))->toolTip();
+        QVERIFY2(hint.endsWith(QLatin1Char(')')), qPrintable(hint));
+        const QString keyText = hint.section(QLatin1Char('('), -1).chopped(1);
+        const QKeySequence key = QKeySequence::fromString(keyText, QKeySequence::PortableText);
+        QVERIFY2(!key.isEmpty(), qPrintable(hint));
+        QTest::keySequence(QApplication::focusWidget(), key);
+
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QCOMPARE(ds->recNo(), recNo);
+        QCOMPARE(int(ds->state()), state);
+        const auto rows = ws->database().select(QStringLiteral("SELECT DESCON FROM TES300"));
+        QCOMPARE(rows.size(), fileRows);
+        if (before == "typed")
+            QCOMPARE(rows.first().first().toString(), QStringLiteral("Conta 1 nova"));
     }
 
     // Typing into a browsed record edits it; into an empty table it starts the
