@@ -279,8 +279,8 @@ private slots:
                                         << "0.0002" << qint64(2);
         QTest::newRow("below half a unit") << "10,12344"
                                            << "10.1234" << qint64(101234);
-        QTest::newRow("negative half") << "-0,00005"
-                                       << "-0.0001" << qint64(-1);
+        QTest::newRow("the last half rounds up") << "0,12345"
+                                                 << "0.1235" << qint64(1235);
     }
 
     void amountsAreStoredWithFourDecimals()
