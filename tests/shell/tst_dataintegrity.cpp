@@ -4,6 +4,7 @@
 // borrows nothing from a party that is not its own, Cancel stores nothing, and an
 // amount that cannot be right is refused.
 
+#include "GuiTestHelpers.h"
 #include "ScratchDir.h"
 #include "ScriptedDialogs.h"
 #include "TestRows.h"
@@ -65,10 +66,7 @@ private:
 
     template <typename T = QWidget> T *child(const QString &name)
     {
-        T *w = window->findChild<T *>(name);
-        if (!w)
-            qWarning("no control named %s", qPrintable(name));
-        return w;
+        return GuiTest::find<T>(window.get(), name);
     }
 
     void open(Page page)

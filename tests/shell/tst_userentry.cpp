@@ -2,6 +2,7 @@
 // what the user sees in an entry, a list or a grid is what gets stored, a new record
 // nobody filled in is never stored, and closing the window never loses a record.
 
+#include "GuiTestHelpers.h"
 #include "ScriptedDialogs.h"
 #include "TestRows.h"
 #include "TestWorkspace.h"
@@ -40,10 +41,7 @@ private:
 
     template <typename T = QWidget> T *child(const QString &name)
     {
-        T *w = window->findChild<T *>(name);
-        if (!w)
-            qWarning("no control named %s", qPrintable(name));
-        return w;
+        return GuiTest::find<T>(window.get(), name);
     }
 
     void open(TFVODIRI1::Page page)
