@@ -22,6 +22,9 @@ int main(int argc, char *argv[])
     // `VODIri2 --exemplo PASTA` makes a folder with a sample business and ends.
     if (argc > 1 && qstrcmp(argv[1], "--exemplo") == 0)
         return SampleData::runCommand(argc, argv);
+    // `VODIri2 --restaurar COPIA` puts a copy of the data file back and ends.
+    if (argc > 1 && qstrcmp(argv[1], "--restaurar") == 0)
+        return restoreCommand(argc, argv);
     QApplication app(argc, argv);
     // No display name is set: Qt would append it to every window caption.
     QApplication::setApplicationName(QStringLiteral("VODIri2"));
@@ -48,8 +51,13 @@ int main(int argc, char *argv[])
         file.failed(e);
         return 1;
     }
-    file.started();
     if (!window->start())
         return 0;
-    return app.exec();
+    // The copy of the file waits until the window has been up a moment, so that the
+    // first clicks do not share the disk with it; a copy still running at the close
+    // is finished before the program ends.
+    file.started(3000);
+    const int code = app.exec();
+    file.finishCopy();
+    return code;
 }
