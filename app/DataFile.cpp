@@ -5,7 +5,9 @@
 #include "db/DbError.h"
 #include "db/EngineMessage.h"
 #include "db/Schema.h"
+#include "prompts/Cancelled.h"
 #include "prompts/Dialogs.h"
+#include "prompts/ProgressTask.h"
 #include "widgets/QtDialogs.h"
 
 #include <QCoreApplication>
@@ -34,6 +36,12 @@ bool needsUpgrade(const QString &path)
     }
     sqlite3_close(h);
     return version < Schema::version;
+}
+
+// What the progress window says while the user waits for a copy.
+QString copyText()
+{
+    return QStringLiteral("Fazendo a cópia de segurança…");
 }
 
 } // namespace
@@ -90,12 +98,18 @@ void DataFile::copyBeforeUpgrade(const QString &path)
     // Once per new version of the program: the user waits for this one.
     m_copied = true;
     try {
-        const Backups::Result result = Backups::copy(path, m_clock());
+        ProgressTask progress(copyText(), QFileInfo(path).fileName());
+        const Backups::Result result =
+            Backups::copy(path, m_clock(), [&progress](qint64 done, qint64 total) {
+                return progress.advance(done, total);
+            });
         if (result.outcome == Backups::Outcome::Made)
             m_copy = result.path;
     } catch (const DbError &e) {
         // A copy is a safeguard; the user's work goes on without it.
         Dialogs::instance().showError(e.message());
+    } catch (const Cancelled &) {
+        // The user chose to go on without it.
     }
 }
 
@@ -122,6 +136,16 @@ void DataFile::copyEnded(const DataFileCopy::Outcome &outcome)
 
 void DataFile::finishCopy()
 {
+    if (m_background.isRunning()) {
+        try {
+            ProgressTask progress(copyText(), QFileInfo(m_db.path()).fileName());
+            m_background.wait(
+                [&progress](qint64 done, qint64 total) { return progress.advance(done, total); });
+        } catch (const Cancelled &) {
+            // Cancelled before it was asked about: the copy stops, leaving nothing.
+            m_background.wait([](qint64, qint64) { return false; });
+        }
+    }
     m_background.wait();
 }
 

@@ -32,7 +32,8 @@ public:
     // Reading the data failed after open(): tells the user; the copy this start made
     // of a damaged file is dropped.
     void failed(const DbError &error);
-    // The program is closing: waits for a copy still running.
+    // The program is closing: waits for a copy still running, in a progress window
+    // whose "Cancelar" drops it.
     void finishCopy();
 
     // The copy made by this run (empty when none, or not yet).

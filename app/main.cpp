@@ -1,5 +1,6 @@
 #include "ManualResource.h"
 #include "app/DataFile.h"
+#include "app/ProgressWindow.h"
 #include "app/TFVODIRI1.h"
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -34,6 +35,7 @@ int main(int argc, char *argv[])
                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
     QtDialogs::installAsFallback();
+    ProgressWindow::installAsFallback();
     initVodiriResources();
     initManualResource();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vodiri.png")));

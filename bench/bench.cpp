@@ -1,12 +1,16 @@
-// vodiri_bench: how the database layer holds up on a business's ten years of data.
+// vodiri_bench: how the program holds up on a business's ten (or fifty) years of data.
 //
 //   vodiri_bench [FOLDER] [--titles N] [--movements N] [--repeat K] [--regenerate]
+//                [--reports [--only TEXT]] [--backups]
 //
 // Generates (or reuses, when present and complete) FOLDER/VODIri2.mdb with 200 000
-// titles, 1 000 000 movements, 2 000 parties and 20 accounts across 2016-2025, then
-// times what a user waits for: the start (connection plus every dataset opened), a
-// locate by title number, a title search by party name and reading its rows, each
-// against the same work done by the stock engine on a plain connection.
+// titles, 1 000 000 movements, 2 000 parties and 20 accounts across 2016-2025
+// (fifty years' worth: --titles 1000000 --movements 5000000), then times what a user
+// waits for: the start (connection plus every dataset opened), with and without a
+// copy of the file running beside it, the copy itself and the posts made while it
+// runs, a locate by title number, a title search by party name and reading its
+// rows, the reports, each against the same work done by the stock engine on a plain
+// connection. --reports and --backups time only those.
 
 #include "db/Backups.h"
 #include "db/Database.h"
@@ -829,6 +833,7 @@ int main(int argc, char **argv)
     int repeat = 5;
     bool regenerate = false;
     bool reportsOnly = false;
+    bool backupsOnly = false;
     QString only; // with --reports, only the rows whose figure holds this text
     QString folder = QStringLiteral("/tmp/vodiri-bench");
     for (int i = 0; i < args.size(); ++i) {
@@ -843,11 +848,14 @@ int main(int argc, char **argv)
             regenerate = true;
         else if (a == QLatin1String("--reports"))
             reportsOnly = true;
+        else if (a == QLatin1String("--backups"))
+            backupsOnly = true;
         else if (a == QLatin1String("--only") && i + 1 < args.size())
             only = args[++i];
         else if (a.startsWith(QLatin1String("--"))) {
             std::fprintf(stderr, "usage: vodiri_bench [FOLDER] [--titles N] [--movements N] "
-                                 "[--repeat K] [--regenerate] [--reports [--only TEXT]]\n");
+                                 "[--repeat K] [--regenerate] [--reports [--only TEXT]] "
+                                 "[--backups]\n");
             return 2;
         } else
             folder = a;
@@ -863,6 +871,10 @@ int main(int argc, char **argv)
         std::printf("%d titles, %d movements, %d parties, %d accounts; median of %d runs\n\n",
                     sizes.titles, sizes.movements, sizes.parties, sizes.accounts, repeat);
         row("figure", "VODIri", "limit", "stock sqlite3", "ratio");
+        if (backupsOnly) {
+            benchBackups(path, repeat);
+            return 0;
+        }
         if (reportsOnly) {
             Database db;
             db.open(path);

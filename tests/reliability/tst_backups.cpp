@@ -1,12 +1,13 @@
 // The copies of the data file made once the program is up: one each time the file
 // changed, each a complete file holding what the data file held at that start;
 // the folder kept within its bound; a copy that cannot be made never stops the
-// start; a copy killed half-way never passes for one; a copy put back by
-// `VODIri2 --restaurar`.
+// start; a copy killed or cancelled half-way never passes for one; a copy put
+// back by `VODIri2 --restaurar`.
 
 #include "ProgramStart.h"
 #include "ScratchDir.h"
 #include "ScriptedDialogs.h"
+#include "ScriptedProgress.h"
 
 #include "db/Backups.h"
 
@@ -83,7 +84,8 @@ private slots:
     void startThinsOldCopies();
     void failingCopyDoesNotStopTheStart_data();
     void failingCopyDoesNotStopTheStart();
-    void killedWhileCopying();
+    void stoppedWhileCopying_data();
+    void stoppedWhileCopying();
     void restore_data();
     void restore();
 };
@@ -269,8 +271,16 @@ void TestBackups::failingCopyDoesNotStopTheStart()
     program.db.exec(QStringLiteral("INSERT INTO TES300 (NUMCON) VALUES ('2')"));
 }
 
-void TestBackups::killedWhileCopying()
+void TestBackups::stoppedWhileCopying_data()
 {
+    QTest::addColumn<bool>("kill"); // else "Cancelar" in the window at the close
+    QTest::newRow("killed half-way") << true;
+    QTest::newRow("cancelled at the close") << false;
+}
+
+void TestBackups::stoppedWhileCopying()
+{
+    QFETCH(bool, kill);
     ScratchDir dir;
     const QString path = Database::defaultPath();
     makeFile(8000);
@@ -280,6 +290,18 @@ void TestBackups::killedWhileCopying()
     const QByteArray olderHash = hashOf(older);
     const QByteArray fileHash = hashOf(path);
 
+    if (!kill) {
+        ScriptedProgress progress;
+        progress.cancelAt = 1;
+        ProgramStart program;
+        QVERIFY(program.run());
+        QCOMPARE(progress.begun, QStringList{"Fazendo a cópia de segurança… | VODIri2.mdb"});
+        QVERIFY2(dialogs.log.isEmpty(), qPrintable(dialogs.log.join('\n')));
+        QCOMPARE(QDir(QStringLiteral("backup")).entryList(QDir::Files),
+                 QStringList{QFileInfo(older).fileName()});
+        QCOMPARE(hashOf(older), olderHash);
+        return;
+    }
     QProcess helper;
     helper.start(QStringLiteral(HELPER_PATH), {QStringLiteral("copy"), path});
     QVERIFY(helper.waitForStarted());
