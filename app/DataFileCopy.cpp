@@ -34,7 +34,7 @@ void DataFileCopy::run(const QString &dataFile, const QDateTime &when, int delay
         m_total = total;
         return !m_stop;
     };
-    for (int waited = 0; waited < delayMs && !m_stop; waited += 50)
+    for (int waited = 0; waited < delayMs && !m_stop && !m_hurry; waited += 50)
         QThread::msleep(50);
     try {
         if (m_stop)
@@ -65,6 +65,7 @@ void DataFileCopy::wait(const Backups::Progress &progress)
 {
     if (!m_thread.joinable())
         return;
+    m_hurry = true;
     while (!m_ended) {
         if (progress && !progress(m_done, m_total))
             m_stop = true;

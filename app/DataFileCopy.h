@@ -34,8 +34,9 @@ public:
     void start(const QString &dataFile, const QDateTime &when, int delayMs,
                const std::function<void(const Outcome &)> &finished);
     bool isRunning() const { return m_thread.joinable() && !m_delivered; }
-    // Waits for the end; `progress` is asked every few tens of milliseconds with the
-    // bytes done and the total, and stops the copy when it answers false.
+    // Waits for the end, the pause before the copy cut short; `progress` is asked
+    // every few tens of milliseconds with the bytes done and the total, and stops
+    // the copy when it answers false.
     void wait(const Backups::Progress &progress = {});
 
 private:
@@ -44,6 +45,7 @@ private:
 
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_hurry{false};
     std::atomic<bool> m_ended{false};
     std::atomic<qint64> m_done{0};
     std::atomic<qint64> m_total{0};

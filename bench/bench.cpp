@@ -666,8 +666,13 @@ public:
 };
 
 void benchReports(const QString &folder, MainDatasets &sets, RawConnection &raw, int repeat,
-                  const QString &only = QString())
+                  bool fiftyYears, const QString &only = QString())
 {
+    // On fifty years of data every report may take up to five seconds, but the
+    // statement of one month no more than on ten.
+    const auto limit = [fiftyYears](const char *tenYears) {
+        return fiftyYears ? "5000 ms" : tenYears;
+    };
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder); // the pages are written beside the data file
     auto report = [&](const char *figure, const char *limit, const QString &yesNo,
@@ -709,11 +714,11 @@ void benchReports(const QString &folder, MainDatasets &sets, RawConnection &raw,
         [&](Dialogs &d) { AccountStatement::run(sets, d); },
         [&] { runAll(statementSql("2024-03-01", "2024-03-31")); });
     report(
-        "(f) statement, account 001, ten years", "2000 ms", "N",
+        "(f) statement, account 001, ten years", limit("2000 ms"), "N",
         {"01/01/2016", "31/12/2025", "001"}, [&](Dialogs &d) { AccountStatement::run(sets, d); },
         [&] { runAll(statementSql("2016-01-01", "2025-12-31")); });
     report(
-        "(g) cash flow, 365 days", "500 ms", "NNN", {"31/12/2023", "31/12/2024"},
+        "(g) cash flow, 365 days", limit("500 ms"), "NNN", {"31/12/2023", "31/12/2024"},
         [&](Dialogs &d) { CashFlowReport::run(sets, d, QDate(2024, 1, 1)); },
         [&] {
             for (QDate day(2024, 1, 1); day <= QDate(2024, 12, 31); day = day.addDays(1)) {
@@ -727,7 +732,7 @@ void benchReports(const QString &folder, MainDatasets &sets, RawConnection &raw,
             }
         });
     report(
-        "(h) financial result, ten years", "1000 ms", "N", {"01/01/2016", "31/12/2025"},
+        "(h) financial result, ten years", limit("1000 ms"), "N", {"01/01/2016", "31/12/2025"},
         [&](Dialogs &d) { FinancialResultReport::run(sets, d); },
         [&] {
             const QString period = QStringLiteral(" >= '2016-01-01' AND %1 <= '2025-12-31'");
@@ -749,15 +754,15 @@ void benchReports(const QString &folder, MainDatasets &sets, RawConnection &raw,
         "SELECT * FROM %1, PES085 WHERE DATVEN >= '1950-01-01' AND DATVEN <= '2900-01-01' AND "
         "PES085.CNPCPF = %1.CNPCPF Order By DATVEN");
     report(
-        "(i) receivables report, whole period", "2000 ms", "N", {},
+        "(i) receivables report, whole period", limit("2000 ms"), "N", {},
         [&](Dialogs &d) { TitlesReport::run(sets, d, TitleKind::Receivable); },
         [&] { runAll({titles.arg("CRE200")}); });
     report(
-        "(i) payables report, whole period", "2000 ms", "N", {},
+        "(i) payables report, whole period", limit("2000 ms"), "N", {},
         [&](Dialogs &d) { TitlesReport::run(sets, d, TitleKind::Payable); },
         [&] { runAll({titles.arg("CAP100")}); });
     report(
-        "(i) parties report, all", "2000 ms", "", {},
+        "(i) parties report, all", limit("2000 ms"), "", {},
         [&](Dialogs &d) { PartiesReport::run(sets, d); },
         [&] { runAll({"SELECT * FROM PES085 Order By NOMEMP"}); });
     QDir::setCurrent(previous);
@@ -880,7 +885,7 @@ int main(int argc, char **argv)
             db.open(path);
             MainDatasets sets(db);
             RawConnection raw(path);
-            benchReports(folder, sets, raw, repeat, only);
+            benchReports(folder, sets, raw, repeat, sizes.titles >= 1000000, only);
             if (QStringLiteral("(j) cash projection").contains(only))
                 benchCashProjection(db, raw, repeat);
             return 0;
@@ -1257,7 +1262,7 @@ int main(int argc, char **argv)
                            .arg(worstRows)),
             ms(worstMs), "100 ms", ms(stockWorstMs), ratio(worstMs, stockWorstMs));
 
-        benchReports(folder, sets, raw, repeat);
+        benchReports(folder, sets, raw, repeat, sizes.titles >= 1000000);
         benchCashProjection(db, raw, repeat);
     } catch (const DbError &e) {
         std::fprintf(stderr, "vodiri_bench: %s\n", qPrintable(e.message()));
