@@ -4,13 +4,48 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/EngineMessage.h"
+#include "db/Schema.h"
 #include "db/TotalsSeal.h"
+#include "prompts/Cancelled.h"
 #include "prompts/Dialogs.h"
+#include "prompts/ProgressTask.h"
 #include "widgets/QtDialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QTextStream>
+
+#include <sqlite3.h>
+
+namespace {
+
+// Will opening this file bring it to a new layout (and so write to it)?
+bool needsUpgrade(const QString &path)
+{
+    sqlite3 *h = nullptr;
+    int version = Schema::version;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(h, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            version = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return version < Schema::version;
+}
+
+// What the progress window says while the user waits for a copy.
+QString copyText()
+{
+    return QStringLiteral("Fazendo a cópia de segurança…");
+}
+
+} // namespace
 
 DataFile::DataFile(Database &db) : m_db(db), m_clock([] { return QDateTime::currentDateTime(); })
 {
@@ -36,12 +71,14 @@ bool DataFile::open()
                 return false;
             }
             m_db.create(path);
+            // Nothing in it yet to keep.
+            m_copied = true;
             return true;
         }
         // A file that cannot be written cannot be spoilt either: no copy is needed.
         m_db.open(path, [&] {
-            if (!m_db.isReadOnly())
-                makeCopy(path);
+            if (!m_db.isReadOnly() && needsUpgrade(path))
+                copyBeforeUpgrade(path);
         });
     } catch (const DbError &e) {
         Dialogs::instance().showError(e.message());
@@ -57,20 +94,60 @@ bool DataFile::open()
     return true;
 }
 
-void DataFile::makeCopy(const QString &path)
+void DataFile::copyBeforeUpgrade(const QString &path)
 {
+    // Once per new version of the program: the user waits for this one.
+    m_copied = true;
     try {
-        m_copy = Backups::copy(path, m_clock());
+        ProgressTask progress(copyText(), QFileInfo(path).fileName());
+        const Backups::Result result =
+            Backups::copy(path, m_clock(), [&progress](qint64 done, qint64 total) {
+                return progress.advance(done, total);
+            });
+        if (result.outcome == Backups::Outcome::Made)
+            m_copy = result.path;
     } catch (const DbError &e) {
         // A copy is a safeguard; the user's work goes on without it.
         Dialogs::instance().showError(e.message());
+    } catch (const Cancelled &) {
+        // The user chose to go on without it.
     }
 }
 
-void DataFile::started()
+void DataFile::started(int delayMs)
 {
-    if (!m_copy.isEmpty())
-        Backups::thin(m_db.path(), m_clock().date());
+    if (!m_copy.isEmpty()) {
+        Backups::thin(m_db.path());
+        return;
+    }
+    if (m_copied || m_db.isReadOnly())
+        return;
+    m_copied = true;
+    m_background.start(m_db.path(), m_clock(), delayMs,
+                       [this](const DataFileCopy::Outcome &outcome) { copyEnded(outcome); });
+}
+
+void DataFile::copyEnded(const DataFileCopy::Outcome &outcome)
+{
+    if (!outcome.error.isEmpty())
+        Dialogs::instance().showError(outcome.error);
+    else if (outcome.result.outcome == Backups::Outcome::Made)
+        m_copy = outcome.result.path;
+}
+
+void DataFile::finishCopy()
+{
+    if (m_background.isRunning()) {
+        try {
+            ProgressTask progress(copyText(), QFileInfo(m_db.path()).fileName());
+            m_background.wait(
+                [&progress](qint64 done, qint64 total) { return progress.advance(done, total); });
+        } catch (const Cancelled &) {
+            // Cancelled before it was asked about: the copy stops, leaving nothing.
+            m_background.wait([](qint64, qint64) { return false; });
+        }
+    }
+    m_background.wait();
 }
 
 void DataFile::closing()
@@ -93,5 +170,57 @@ bool openDataFile(Database &db)
     if (!file.open())
         return false;
     file.started();
+    file.finishCopy();
     return true;
+}
+
+int restoreCommand(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const QString dataFile = Database::defaultPath();
+    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    const auto when = [](const QDateTime &made) {
+        return made.toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm:ss"));
+    };
+    if (args.size() != 3 || args[2].isEmpty()) {
+        err << QStringLiteral("Uso: VODIri2 --restaurar COPIA\n"
+                              "Confere a COPIA (um arquivo da pasta backup) e a põe no lugar do "
+                              "arquivo \"%1\" desta pasta; o arquivo atual é guardado com outro "
+                              "nome, não é apagado.\n")
+                   .arg(Database::fileName());
+        const QList<Backups::Copy> copies = Backups::copies(dataFile);
+        if (copies.isEmpty())
+            err << QStringLiteral("Não há cópias na pasta \"%1\".\n")
+                       .arg(QDir::toNativeSeparators(Backups::folderOf(dataFile)));
+        else
+            err << QStringLiteral("\nCópias na pasta \"%1\", da mais recente à mais antiga:\n")
+                       .arg(QDir::toNativeSeparators(Backups::folderOf(dataFile)));
+        for (auto c = copies.crbegin(); c != copies.crend(); ++c)
+            err << QStringLiteral("  %1   de %2   %3\n")
+                       .arg(QFileInfo(c->path).fileName(), when(c->made),
+                            brazil.formattedDataSize(c->size, 1, QLocale::DataSizeSIFormat));
+        return 2;
+    }
+    try {
+        const QString copy = Backups::locate(dataFile, args[2]);
+        out << QStringLiteral("Conferindo a cópia \"%1\"…\n").arg(QDir::toNativeSeparators(copy));
+        out.flush();
+        const Backups::Restored done =
+            Backups::restore(copy, dataFile, QDateTime::currentDateTime());
+        out << QStringLiteral("A cópia foi conferida e posta no lugar do arquivo \"%1\" da pasta "
+                              "\"%2\".\n")
+                   .arg(Database::fileName(),
+                        QDir::toNativeSeparators(QFileInfo(dataFile).absolutePath()));
+        if (!done.setAside.isEmpty())
+            out << QStringLiteral("O arquivo que estava lá foi guardado como \"%1\"; ele não foi "
+                                  "apagado.\n")
+                       .arg(QFileInfo(done.setAside).fileName());
+    } catch (const DbError &e) {
+        err << e.message() << '\n';
+        return 1;
+    }
+    return 0;
 }

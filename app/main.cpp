@@ -1,5 +1,6 @@
 #include "ManualResource.h"
 #include "app/DataFile.h"
+#include "app/ProgressWindow.h"
 #include "app/TFVODIRI1.h"
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -22,6 +23,9 @@ int main(int argc, char *argv[])
     // `VODIri2 --exemplo PASTA` makes a folder with a sample business and ends.
     if (argc > 1 && qstrcmp(argv[1], "--exemplo") == 0)
         return SampleData::runCommand(argc, argv);
+    // `VODIri2 --restaurar COPIA` puts a copy of the data file back and ends.
+    if (argc > 1 && qstrcmp(argv[1], "--restaurar") == 0)
+        return restoreCommand(argc, argv);
     QApplication app(argc, argv);
     // No display name is set: Qt would append it to every window caption.
     QApplication::setApplicationName(QStringLiteral("VODIri2"));
@@ -31,6 +35,7 @@ int main(int argc, char *argv[])
                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
     QtDialogs::installAsFallback();
+    ProgressWindow::installAsFallback();
     initVodiriResources();
     initManualResource();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vodiri.png")));
@@ -48,10 +53,14 @@ int main(int argc, char *argv[])
         file.failed(e);
         return 1;
     }
-    file.started();
     if (!window->start())
         return 0;
+    // The copy of the file waits until the window has been up a moment, so that the
+    // first clicks do not share the disk with it; a copy still running at the close
+    // is finished before the program ends.
+    file.started(3000);
     const int code = app.exec();
+    file.finishCopy();
     // Nothing may write through the window's datasets once the file is sealed.
     window.reset();
     data.reset();

@@ -1,13 +1,18 @@
-// vodiri_bench: how the database layer holds up on a business's ten years of data.
+// vodiri_bench: how the program holds up on a business's ten (or fifty) years of data.
 //
 //   vodiri_bench [FOLDER] [--titles N] [--movements N] [--repeat K] [--regenerate]
+//                [--reports [--only TEXT]] [--backups]
 //
 // Generates (or reuses, when present and complete) FOLDER/VODIri2.mdb with 200 000
-// titles, 1 000 000 movements, 2 000 parties and 20 accounts across 2016-2025, then
-// times what a user waits for: the start (connection plus every dataset opened), a
-// locate by title number, a title search by party name and reading its rows, each
-// against the same work done by the stock engine on a plain connection.
+// titles, 1 000 000 movements, 2 000 parties and 20 accounts across 2016-2025
+// (fifty years' worth: --titles 1000000 --movements 5000000), then times what a user
+// waits for: the start (connection plus every dataset opened), with and without a
+// copy of the file running beside it, the copy itself and the posts made while it
+// runs, a locate by title number, a title search by party name and reading its
+// rows, the reports, each against the same work done by the stock engine on a plain
+// connection. --reports and --backups time only those.
 
+#include "db/Backups.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/MainDatasets.h"
@@ -35,13 +40,16 @@
 #include <QProcess>
 #include <QQueue>
 #include <QStringList>
+#include <QThread>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -450,12 +458,49 @@ long countRows(sqlite3 *h, const char *sql)
 
 // ---------------------------------------------------------------------------------
 // The start, measured in a fresh process each time so that memory is the program's.
+// `copy` is "" (no copy), "beside" (the program's copy running on its own thread
+// from the first instant, which the program itself delays until its window is up)
+// or "before" (the engine's online backup of the whole file, uncompressed, before
+// the open: what the program did at each start before its copies were compressed).
 
-int measureOpen(const QString &path)
+// The engine's online backup of `path` into `target` in one step, as stock sqlite3's
+// ".backup" does.
+void stockBackup(const QString &path, const QString &target)
+{
+    QFile::remove(target);
+    sqlite3 *source = nullptr;
+    sqlite3 *dest = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &source, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open(QFile::encodeName(target).constData(), &dest);
+    if (sqlite3_backup *b = sqlite3_backup_init(dest, "main", source, "main")) {
+        sqlite3_backup_step(b, -1);
+        sqlite3_backup_finish(b);
+    }
+    sqlite3_close(dest);
+    sqlite3_close(source);
+}
+
+int measureOpen(const QString &path, const QString &copy)
 {
     const auto [rssBefore, hwmBefore] = memoryKb();
+    const QString folder = Backups::folderOf(path);
+    QDir(folder).removeRecursively();
+    std::atomic<bool> stop{false};
+    std::thread beside;
     QElapsedTimer t;
     t.start();
+    if (copy == QLatin1String("beside"))
+        beside = std::thread([&] {
+            try {
+                Backups::copy(path, QDateTime::currentDateTime(),
+                              [&stop](qint64, qint64) { return !stop; });
+            } catch (const DbError &) {
+            }
+        });
+    if (copy == QLatin1String("before")) {
+        QDir().mkpath(folder);
+        stockBackup(path, QDir(folder).absoluteFilePath(QStringLiteral("antes.mdb")));
+    }
     Database db;
     db.open(path);
     MainDatasets sets(db);
@@ -465,6 +510,10 @@ int measureOpen(const QString &path)
         if (d->isActive())
             d->fieldText(0);
     const auto [rss, hwm] = memoryKb();
+    stop = true;
+    if (beside.joinable())
+        beside.join();
+    QDir(folder).removeRecursively();
     std::printf("%.3f %ld %ld %ld\n", ms, rssBefore, rss, hwm);
     return 0;
 }
@@ -484,6 +533,106 @@ QString ms(double v)
 QString ratio(double ours, double stock)
 {
     return stock > 0 ? QString::asprintf("%.1fx", ours / stock) : QStringLiteral("-");
+}
+
+// ---------------------------------------------------------------------------------
+// The copies of the file: what one costs beside the stock engine's backup, what it
+// takes on disk, and how long a post waits while one runs.
+
+// Bytes of the files in `folder`.
+qint64 folderBytes(const QString &folder)
+{
+    qint64 total = 0;
+    for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files))
+        total += f.size();
+    return total;
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::asprintf("%.0f MB", double(bytes) / 1e6);
+}
+
+void benchBackups(const QString &path, int repeat)
+{
+    const QString folder = Backups::folderOf(path);
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    const qint64 fileBytes = QFileInfo(path).size();
+    const QString stockCopy = QDir(folder).absoluteFilePath(QStringLiteral("stock.mdb"));
+    const double stockMs = timeMedian(1, [&] { stockBackup(path, stockCopy); });
+    QFile::remove(stockCopy);
+
+    QDateTime when(QDate(2030, 1, 1), QTime(8, 0, 0));
+    Backups::Result made;
+    const double copyMs = timeMedian(1, [&] { made = Backups::copy(path, when); });
+    const qint64 copyBytes = QFileInfo(made.path).size();
+    std::printf("\n");
+    row("(k) copy of the file, compressed", ms(copyMs), QString(), ms(stockMs),
+        ratio(copyMs, stockMs));
+    row(qPrintable(QStringLiteral("(k) its size (file %1)").arg(megabytes(fileBytes))),
+        megabytes(copyBytes), QString(), megabytes(fileBytes),
+        QString::asprintf("1/%.1f", double(fileBytes) / double(std::max<qint64>(1, copyBytes))));
+    const double unchangedMs = timeMedian(repeat, [&] {
+        when = when.addSecs(60);
+        made = Backups::copy(path, when);
+    });
+    row(made.outcome == Backups::Outcome::Unchanged ? "(k) next start, file unchanged: no copy"
+                                                    : "(k) next start, file unchanged: COPIED",
+        ms(unchangedMs));
+    row("(k) backup/ after two starts", megabytes(folderBytes(folder)),
+        megabytes(Backups::boundFactor * fileBytes));
+
+    // Posts while a copy runs on a thread of its own, a changed file being copied.
+    Database db;
+    db.open(path);
+    auto post = [&db](int n) {
+        QElapsedTimer t;
+        t.start();
+        db.exec(QStringLiteral("INSERT INTO TES310 (NUMCON, DATMOV, DOCLAN, TIPMOV, CREDEB, "
+                               "VLRMOV, HISMOV, CONMOV, EMICHE) VALUES ('001', '2025-12-31', "
+                               "'BENCH-%1', 'Recebimento Diversos', 'Crédito', 10.5, 'bench', "
+                               "'Não', '')")
+                    .arg(n));
+        return double(t.nsecsElapsed()) / 1e6;
+    };
+    std::vector<double> alone;
+    for (int i = 0; i < 20; ++i)
+        alone.push_back(post(i));
+    std::atomic<bool> running{true};
+    Backups::Result during;
+    QElapsedTimer copyClock;
+    copyClock.start();
+    double copyWithPostsMs = 0;
+    std::thread copier([&] {
+        try {
+            during = Backups::copy(path, when.addSecs(60));
+        } catch (const DbError &e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        }
+        copyWithPostsMs = double(copyClock.nsecsElapsed()) / 1e6;
+        running = false;
+    });
+    std::vector<double> beside;
+    QThread::msleep(100);
+    for (int i = 0; i < 40 && running; ++i) {
+        beside.push_back(post(100 + i));
+        QThread::msleep(47);
+    }
+    copier.join();
+    db.exec(QStringLiteral("DELETE FROM TES310 WHERE DOCLAN LIKE 'BENCH-%'"));
+    const auto slowest = [](const std::vector<double> &v) {
+        return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+    };
+    row(qPrintable(
+            QStringLiteral("(k) post while the copy runs, slowest of %1").arg(beside.size())),
+        ms(slowest(beside)), "200 ms", ms(slowest(alone)), ratio(slowest(beside), slowest(alone)));
+    row("    median post, copy running / not", ms(medianOf(beside)), QString(), ms(medianOf(alone)),
+        ratio(medianOf(beside), medianOf(alone)));
+    row(qPrintable(
+            QStringLiteral("    the copy, started again %1 times, took").arg(during.restarts)),
+        ms(copyWithPostsMs));
+    QDir(folder).removeRecursively();
 }
 
 // ---------------------------------------------------------------------------------
@@ -519,8 +668,13 @@ public:
 };
 
 void benchReports(const QString &folder, MainDatasets &sets, RawConnection &raw, int repeat,
-                  const QString &only = QString())
+                  bool fiftyYears, const QString &only = QString())
 {
+    // On fifty years of data every report may take up to five seconds, but the
+    // statement of one month no more than on ten.
+    const auto limit = [fiftyYears](const char *tenYears) {
+        return fiftyYears ? "5000 ms" : tenYears;
+    };
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder); // the pages are written beside the data file
     auto report = [&](const char *figure, const char *limit, const QString &yesNo,
@@ -562,11 +716,11 @@ void benchReports(const QString &folder, MainDatasets &sets, RawConnection &raw,
         [&](Dialogs &d) { AccountStatement::run(sets, d); },
         [&] { runAll(statementSql("2024-03-01", "2024-03-31")); });
     report(
-        "(f) statement, account 001, ten years", "2000 ms", "N",
+        "(f) statement, account 001, ten years", limit("2000 ms"), "N",
         {"01/01/2016", "31/12/2025", "001"}, [&](Dialogs &d) { AccountStatement::run(sets, d); },
         [&] { runAll(statementSql("2016-01-01", "2025-12-31")); });
     report(
-        "(g) cash flow, 365 days", "500 ms", "NNN", {"31/12/2023", "31/12/2024"},
+        "(g) cash flow, 365 days", limit("500 ms"), "NNN", {"31/12/2023", "31/12/2024"},
         [&](Dialogs &d) { CashFlowReport::run(sets, d, QDate(2024, 1, 1)); },
         [&] {
             for (QDate day(2024, 1, 1); day <= QDate(2024, 12, 31); day = day.addDays(1)) {
@@ -580,7 +734,7 @@ void benchReports(const QString &folder, MainDatasets &sets, RawConnection &raw,
             }
         });
     report(
-        "(h) financial result, ten years", "1000 ms", "N", {"01/01/2016", "31/12/2025"},
+        "(h) financial result, ten years", limit("1000 ms"), "N", {"01/01/2016", "31/12/2025"},
         [&](Dialogs &d) { FinancialResultReport::run(sets, d); },
         [&] {
             const QString period = QStringLiteral(" >= '2016-01-01' AND %1 <= '2025-12-31'");
@@ -602,15 +756,15 @@ void benchReports(const QString &folder, MainDatasets &sets, RawConnection &raw,
         "SELECT * FROM %1, PES085 WHERE DATVEN >= '1950-01-01' AND DATVEN <= '2900-01-01' AND "
         "PES085.CNPCPF = %1.CNPCPF Order By DATVEN");
     report(
-        "(i) receivables report, whole period", "2000 ms", "N", {},
+        "(i) receivables report, whole period", limit("2000 ms"), "N", {},
         [&](Dialogs &d) { TitlesReport::run(sets, d, TitleKind::Receivable); },
         [&] { runAll({titles.arg("CRE200")}); });
     report(
-        "(i) payables report, whole period", "2000 ms", "N", {},
+        "(i) payables report, whole period", limit("2000 ms"), "N", {},
         [&](Dialogs &d) { TitlesReport::run(sets, d, TitleKind::Payable); },
         [&] { runAll({titles.arg("CAP100")}); });
     report(
-        "(i) parties report, all", "2000 ms", "", {},
+        "(i) parties report, all", limit("2000 ms"), "", {},
         [&](Dialogs &d) { PartiesReport::run(sets, d); },
         [&] { runAll({"SELECT * FROM PES085 Order By NOMEMP"}); });
     QDir::setCurrent(previous);
@@ -699,13 +853,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    if (args.size() == 2 && args[0] == QLatin1String("--measure-open"))
-        return measureOpen(args[1]);
+    if (args.size() >= 2 && args[0] == QLatin1String("--measure-open"))
+        return measureOpen(args[1], args.value(2));
 
     Sizes sizes;
     int repeat = 5;
     bool regenerate = false;
     bool reportsOnly = false;
+    bool backupsOnly = false;
     QString only; // with --reports, only the rows whose figure holds this text
     QString folder = QStringLiteral("/tmp/vodiri-bench");
     for (int i = 0; i < args.size(); ++i) {
@@ -720,11 +875,14 @@ int main(int argc, char **argv)
             regenerate = true;
         else if (a == QLatin1String("--reports"))
             reportsOnly = true;
+        else if (a == QLatin1String("--backups"))
+            backupsOnly = true;
         else if (a == QLatin1String("--only") && i + 1 < args.size())
             only = args[++i];
         else if (a.startsWith(QLatin1String("--"))) {
             std::fprintf(stderr, "usage: vodiri_bench [FOLDER] [--titles N] [--movements N] "
-                                 "[--repeat K] [--regenerate] [--reports [--only TEXT]]\n");
+                                 "[--repeat K] [--regenerate] [--reports [--only TEXT]] "
+                                 "[--backups]\n");
             return 2;
         } else
             folder = a;
@@ -740,39 +898,65 @@ int main(int argc, char **argv)
         std::printf("%d titles, %d movements, %d parties, %d accounts; median of %d runs\n\n",
                     sizes.titles, sizes.movements, sizes.parties, sizes.accounts, repeat);
         row("figure", "VODIri", "limit", "stock sqlite3", "ratio");
+        if (backupsOnly) {
+            benchBackups(path, repeat);
+            return 0;
+        }
         if (reportsOnly) {
             Database db;
             db.open(path);
             MainDatasets sets(db);
             RawConnection raw(path);
-            benchReports(folder, sets, raw, repeat, only);
+            benchReports(folder, sets, raw, repeat, sizes.titles >= 1000000, only);
             if (QStringLiteral("(j) cash projection").contains(only))
                 benchCashProjection(db, raw, repeat);
             return 0;
         }
 
         // (a) Start: connection plus every dataset, in fresh processes.
-        std::vector<double> openMs;
-        std::vector<double> rssMb;
-        std::vector<double> hwmMb;
-        double baseMb = 0;
-        for (int i = 0; i < repeat; ++i) {
-            QProcess p;
-            p.start(QCoreApplication::applicationFilePath(), {"--measure-open", path});
-            p.waitForFinished(-1);
-            const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
-            if (p.exitCode() != 0 || f.size() != 4)
-                throw DbError(QStringLiteral("medição da abertura falhou: ") +
-                              QString::fromLocal8Bit(p.readAllStandardError()));
-            openMs.push_back(f[0].toDouble());
-            baseMb = f[1].toDouble() / 1024;
-            rssMb.push_back(f[2].toDouble() / 1024);
-            hwmMb.push_back(f[3].toDouble() / 1024);
-        }
-        row("(a) open + MainDatasets (all datasets)", ms(medianOf(openMs)), "1000 ms");
-        row("(a) memory VmRSS after open", QString::asprintf("%.0f MB", medianOf(rssMb)), "300 MB");
-        row("(a) memory VmHWM (peak)", QString::asprintf("%.0f MB", medianOf(hwmMb)), "300 MB");
-        row("    (VmRSS before the open)", QString::asprintf("%.0f MB", baseMb));
+        struct Start {
+            double ms = 0;
+            double rssMb = 0;
+            double hwmMb = 0;
+            double baseMb = 0;
+        };
+        auto measureStart = [&](const QString &copy) {
+            std::vector<double> openMs;
+            std::vector<double> rssMb;
+            std::vector<double> hwmMb;
+            Start out;
+            for (int i = 0; i < repeat; ++i) {
+                QProcess p;
+                p.start(QCoreApplication::applicationFilePath(), {"--measure-open", path, copy});
+                p.waitForFinished(-1);
+                const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
+                if (p.exitCode() != 0 || f.size() != 4)
+                    throw DbError(QStringLiteral("medição da abertura falhou: ") +
+                                  QString::fromLocal8Bit(p.readAllStandardError()));
+                openMs.push_back(f[0].toDouble());
+                out.baseMb = f[1].toDouble() / 1024;
+                rssMb.push_back(f[2].toDouble() / 1024);
+                hwmMb.push_back(f[3].toDouble() / 1024);
+            }
+            out.ms = medianOf(openMs);
+            out.rssMb = medianOf(rssMb);
+            out.hwmMb = medianOf(hwmMb);
+            return out;
+        };
+        const Start plain = measureStart(QString());
+        row("(a) open + MainDatasets (all datasets)", ms(plain.ms), "1000 ms");
+        row("(a) memory VmRSS after open", QString::asprintf("%.0f MB", plain.rssMb), "200 MB");
+        row("(a) memory VmHWM (peak)", QString::asprintf("%.0f MB", plain.hwmMb), "200 MB");
+        row("    (VmRSS before the open)", QString::asprintf("%.0f MB", plain.baseMb));
+        const Start beside = measureStart(QStringLiteral("beside"));
+        row("(a) same, the copy running beside it", ms(beside.ms), ms(plain.ms * 1.2), QString(),
+            ratio(beside.ms, plain.ms));
+        row("    memory VmRSS, the copy running", QString::asprintf("%.0f MB", beside.rssMb),
+            "200 MB");
+        const Start before = measureStart(QStringLiteral("before"));
+        row("    (same, stock backup before the open)", ms(before.ms), QString(), QString(),
+            ratio(before.ms, plain.ms));
+        benchBackups(path, repeat);
 
         Database db;
         db.open(path);
@@ -1100,7 +1284,7 @@ int main(int argc, char **argv)
                            .arg(worstRows)),
             ms(worstMs), "100 ms", ms(stockWorstMs), ratio(worstMs, stockWorstMs));
 
-        benchReports(folder, sets, raw, repeat);
+        benchReports(folder, sets, raw, repeat, sizes.titles >= 1000000);
         benchCashProjection(db, raw, repeat);
     } catch (const DbError &e) {
         std::fprintf(stderr, "vodiri_bench: %s\n", qPrintable(e.message()));

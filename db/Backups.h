@@ -1,36 +1,85 @@
 #pragma once
 
-#include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// The copies of the data file made at each start, kept in the folder "backup"
-// beside it as VODIri2-AAAAMMDD-HHMMSS.mdb. A copy is a complete SQLite file:
-// restoring is closing the program and copying it over the data file.
+#include <functional>
+#include <optional>
+
+// The copies of the data file, kept in the folder "backup" beside it as
+// VODIri2-AAAAMMDD-HHMMSS.mdb.zst: the file's pages compressed with zstd, preceded
+// by a small frame that names the state of the file they hold, so that a file that
+// has not changed since its newest copy is not copied again. `zstd -d` turns a copy
+// back into a plain SQLite file; `VODIri2 --restaurar` checks it and puts it back.
+// Copies of older versions of the program, plain VODIri2-AAAAMMDD-HHMMSS.mdb files,
+// are kept, thinned and restored alike.
 namespace Backups {
 
-// How many of the most recent copies are kept, and for how many months (this one
-// included) the first copy of the month is kept besides them.
-constexpr int keptRecent = 10;
-constexpr int keptMonths = 12;
+// The folder holds at most this many times the data file's size in copies.
+constexpr int boundFactor = 3;
 
 QString folderOf(const QString &dataFile);
 // Name of the copy of `dataFile` made at `when`.
 QString copyName(const QString &dataFile, const QDateTime &when);
 
-// Copies the data file through the engine's online backup, so that the copy is
-// consistent even if another program is writing. Returns the copy's path; throws
-// DbError with the message for the user when it cannot be made, leaving nothing
-// half-written behind. A copy made in the same second is replaced.
-QString copy(const QString &dataFile, const QDateTime &when);
+struct Copy {
+    QString path;
+    QDateTime made; // as its name says
+    qint64 size = 0;
+};
 
-// Among copy file names (others are ignored), those the keeping rule drops on
-// `today`: every one but the keptRecent most recent and the first of each of the
-// keptMonths months up to today's.
-QStringList dropped(const QStringList &names, const QString &dataFile, const QDate &today);
+// The complete copies of `dataFile`, oldest first. A copy still being written (or
+// cut short by a crash) has another name and is never listed; other files neither.
+QList<Copy> copies(const QString &dataFile);
+// The newest complete copy, if any.
+std::optional<Copy> newest(const QString &dataFile);
 
-// Deletes from the folder the copies dropped by the rule; returns their names.
-QStringList thin(const QString &dataFile, const QDate &today);
+// Called between the steps of a copy or a restore with the bytes done and the total;
+// returning false stops the work, leaving nothing behind.
+using Progress = std::function<bool(qint64 done, qint64 total)>;
+
+enum class Outcome { Made, Unchanged, Cancelled };
+struct Result {
+    Outcome outcome = Outcome::Unchanged;
+    QString path;     // the new copy, when made
+    int restarts = 0; // how often another program's save made it start again
+};
+
+// Copies the data file when it changed since its newest copy. The pages are read
+// through a connection of its own, a megabyte at a time under the engine's read
+// lock, so a save of the program waits a few milliseconds at most; a save that
+// lands between two steps starts the copy again, so that the copy is always one
+// state of the file. The copy is written under another name and renamed when
+// complete. Throws DbError with the message for the user when it cannot be made,
+// leaving nothing half-written behind.
+Result copy(const QString &dataFile, const QDateTime &when, const Progress &progress = {});
+
+// Among `copies` (oldest first), the paths that the keeping rule drops so that the
+// rest fit in `bound` bytes: the oldest first, the first copy of each month only
+// when nothing else is left to drop, the newest never.
+QStringList dropped(const QList<Copy> &copies, qint64 bound);
+// Deletes the copies dropped for the data file's bound; returns their paths.
+QStringList thin(const QString &dataFile);
+
+// Writes the plain SQLite file that `copyPath` holds (a compressed copy or an older
+// plain one) to `target`; throws DbError when it is not a complete copy.
+void extract(const QString &copyPath, const QString &target, const Progress &progress = {});
+
+// A copy as `VODIri2 --restaurar` names it: a path, or a name in the backup folder.
+QString locate(const QString &dataFile, const QString &given);
+
+struct Restored {
+    QString copy;
+    QString setAside; // where the file that was replaced went; empty when there was none
+};
+// Puts a copy back in the place of the data file: extracts it beside the file,
+// checks it (the engine's integrity check and the program's tables), moves the
+// current file (and a journal beside it) aside under a name with `now`, never
+// deleting it, and renames the copy into place. Throws DbError, with the data file
+// untouched, when the copy is not sound or the file is in use.
+Restored restore(const QString &copyPath, const QString &dataFile, const QDateTime &now,
+                 const Progress &progress = {});
 
 } // namespace Backups

@@ -1,5 +1,6 @@
 #include "db/EngineMessage.h"
 
+#include "db/Backups.h"
 #include "db/Database.h"
 
 #include <QDir>
@@ -57,10 +58,22 @@ QString text(int code, const QString &engineText, const QString &filePath)
                                   "sistema nela")
                        .arg(name);
     } else if (isDamage(code)) {
-        return QStringLiteral("O arquivo \"%1\" está danificado e não pode ser usado (%2). As "
-                              "cópias de segurança ficam na pasta \"%3\": feche o sistema e copie "
-                              "a cópia mais recente sobre o arquivo \"%1\".")
-            .arg(name, engineText, backupFolder(filePath.isEmpty() ? name : filePath));
+        const QString file = filePath.isEmpty() ? name : filePath;
+        const QString damaged =
+            QStringLiteral("O arquivo \"%1\" está danificado e não pode ser usado (%2). ")
+                .arg(name, engineText);
+        const auto copy = Backups::newest(file);
+        if (!copy)
+            return damaged + QStringLiteral("Não há cópias de segurança na pasta \"%1\".")
+                                 .arg(backupFolder(file));
+        const QString copyName = QFileInfo(copy->path).fileName();
+        return damaged +
+               QStringLiteral("A cópia de segurança mais recente é \"%1\", de %2, na pasta "
+                              "\"%3\". Para restaurá-la, feche o sistema e execute, na pasta do "
+                              "arquivo: VODIri2 --restaurar %1 (o arquivo danificado é guardado "
+                              "com outro nome, não é apagado).")
+                   .arg(copyName, copy->made.toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm:ss")),
+                        backupFolder(file));
     } else {
         switch (code & 0xFF) {
         case SQLITE_BUSY:

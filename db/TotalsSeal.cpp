@@ -119,6 +119,10 @@ void seal(Database &db)
 {
     if (!db.isOpen() || db.isReadOnly() || db.othersCommittedSinceOpen())
         return;
+    // A file nobody wrote since its seal is left as it is: a start that finds it
+    // unchanged has no reason to copy it again.
+    if (isSealed(db))
+        return;
     try {
         db.beginImmediate();
         // The write lock is held: the header's counter is this connection's own, and

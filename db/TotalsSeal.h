@@ -21,7 +21,8 @@ inline constexpr char sealTable[] = "SELO_RESUMO";
 bool verify(Database &db);
 
 // At close: seals the file, unless another connection committed while this one
-// had it open (that may have been any program). A failure leaves the file
+// had it open (that may have been any program), or it is sealed already (nothing
+// was written since, and nothing is written now). A failure leaves the file
 // unsealed, which only costs a check at the next open.
 void seal(Database &db);
 

@@ -1,6 +1,7 @@
 #include "prompts/Guard.h"
 
 #include "db/UserError.h"
+#include "prompts/Cancelled.h"
 #include "prompts/Dialogs.h"
 
 #include <QTimer>
@@ -14,6 +15,8 @@ bool guarded(const std::function<void()> &action)
         return true;
     } catch (const UserError &e) {
         Dialogs::instance().showError(e.message());
+    } catch (const Cancelled &) {
+        // The user stopped it: nothing to report.
     } catch (const std::exception &e) {
         Dialogs::instance().showError(QString::fromLocal8Bit(e.what()));
     } catch (...) {

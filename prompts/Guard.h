@@ -6,8 +6,9 @@
 
 // Every user action runs inside this guard: an error stops the action where it
 // arose, is shown by the general error report, and the program goes back to
-// waiting for the user with the data as the action left it. No exception ever
-// crosses a Qt frame. Returns false when the action failed.
+// waiting for the user with the data as the action left it; work the user cancelled
+// in its progress window just stops. No exception ever crosses a Qt frame. Returns
+// false when the action failed or was cancelled.
 bool guarded(const std::function<void()> &action);
 
 // For code that Qt calls while painting or updating (a grid cell, an entry's text),

@@ -4,6 +4,7 @@
 #include "db/Money.h"
 #include "db/Values.h"
 #include "prompts/Dialogs.h"
+#include "prompts/ProgressTask.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
@@ -46,6 +47,9 @@ Money amountOrZero(const Dataset &dataset, int column)
 Money proposedOpening(MainDatasets &data, Dialogs &dialogs, const QString &pattern,
                       const QDate &start, bool allAccounts)
 {
+    // Cancelled, the run stops here and no page is written.
+    ProgressTask progress(QStringLiteral("Gerando relatório…"), QStringLiteral("Extrato de Conta"));
+    qint64 rows = 0;
     Money total;
     QueryDataset *accounts = data.ADOQuery_TES300;
     ControlsDisabled quietAccounts(*accounts);
@@ -75,6 +79,7 @@ Money proposedOpening(MainDatasets &data, Dialogs &dialogs, const QString &patte
     movements->setParamText(2, Values::formatDate(start.addDays(-1)));
     movements->open();
     for (movements->first(); !movements->eof(); movements->next()) {
+        progress.step(++rows);
         // An earlier movement without a value moves nothing, as in the listing.
         const Money value = amountOrZero(*movements, 1);
         if (movements->fieldText(0) == credit)
@@ -138,6 +143,8 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs)
     if (onlyOpen)
         sql += QStringLiteral(" AND CONMOV = \"Não\" ");
     sql += QStringLiteral(" Order By DATMOV");
+    ProgressTask progress(QStringLiteral("Gerando relatório…"), QStringLiteral("Extrato de Conta"));
+    qint64 rows = 0;
     QueryDataset *listing = data.ADOQuery_TES310;
     // Read once, forward, straight from the engine; the object is handed back to
     // the transfer's insert below, so nothing needs its rows afterwards.
@@ -234,6 +241,7 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs)
 
     Money balance = *opening;
     for (listing->first(); !listing->eof(); listing->next()) {
+        progress.step(++rows);
         const bool isCredit = listing->fieldText(credeb) == credit;
         const Money value = amountOrZero(*listing, vlrmov);
         balance += isCredit ? value : -value;

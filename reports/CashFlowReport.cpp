@@ -4,6 +4,7 @@
 #include "db/Money.h"
 #include "db/Values.h"
 #include "prompts/Dialogs.h"
+#include "prompts/ProgressTask.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
@@ -204,8 +205,12 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, const QDa
     // on these objects hear of it once, when the walk is over.
     const ControlsDisabled quietReceivables(*sides[0].query);
     const ControlsDisabled quietPayables(*sides[1].query);
+    // Cancelled, the run stops here and no page is written.
+    ProgressTask progress(QStringLiteral("Gerando relatório…"), QStringLiteral("Fluxo de Caixa"),
+                          period->startDate.daysTo(period->endDate));
     // The opening row carries the start date; the walk begins the day after.
     for (QDate day = period->startDate.addDays(1); day <= period->endDate; day = day.addDays(1)) {
+        progress.step(period->startDate.daysTo(day));
         const QString dayText = Values::formatDate(day);
         for (const Side &side : sides) {
             QueryDataset *q = side.query;

@@ -4,6 +4,7 @@
 #include "db/Money.h"
 #include "db/TextFold.h"
 #include "prompts/Dialogs.h"
+#include "prompts/ProgressTask.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
@@ -121,6 +122,7 @@ public:
             c << q->requireField(name);
         Money total;
         for (q->first(); !q->eof(); q->next()) {
+            m_progress.step(++m_rows);
             const int column = amountColumn(*q, c);
             if (m_detail)
                 appendDetailRow(m_out, line(*q, c, q->fieldText(column)));
@@ -299,8 +301,10 @@ private:
         q.setParamText(0, m_period.start);
         q.setParamText(1, m_period.end);
         q.open();
-        for (q.first(); !q.eof(); q.next())
+        for (q.first(); !q.eof(); q.next()) {
+            m_progress.step(++m_rows);
             row(q);
+        }
         q.close();
     }
 
@@ -402,6 +406,10 @@ private:
     Money m_result;
     Money m_revenueMovements;
     std::array<Money, 9> m_classSums{};
+    // Cancelled, the run stops and no page is written.
+    ProgressTask m_progress{QStringLiteral("Gerando relatório…"),
+                            QStringLiteral("Demonstrativo de Resultado Financeiro")};
+    qint64 m_rows = 0;
 };
 
 } // namespace

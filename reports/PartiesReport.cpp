@@ -2,6 +2,7 @@
 
 #include "db/MainDatasets.h"
 #include "prompts/Dialogs.h"
+#include "prompts/ProgressTask.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
@@ -38,6 +39,9 @@ QStringList build(MainDatasets &data, Dialogs &dialogs)
     else if (stateActive)
         sql += QStringLiteral(" WHERE SIGUFS = :Param1");
     sql += QStringLiteral(" Order By NOMEMP");
+    // Cancelled, the run stops here and no page is written.
+    ProgressTask progress(QStringLiteral("Gerando relatório…"),
+                          QStringLiteral("Relatório de Clientes/Fornecedores"));
     QueryDataset *q = data.ADOQuery_PES085;
     q->close();
     q->setSql(sql);
@@ -86,6 +90,7 @@ QStringList build(MainDatasets &data, Dialogs &dialogs)
               fonct1 = column("FONCT1"), emact1 = column("EMACT1"), pesct2 = column("PESCT2"),
               fonct2 = column("FONCT2"), emact2 = column("EMACT2");
     for (int r = 0; r < rows; ++r) {
+        progress.step(r, rows);
         auto text = [q, r](int c) { return escape(q->cellText(r, c)); };
         out << QStringLiteral("<!-- Linha de Registro Principal --> ") << QStringLiteral(" <tr>  ")
             << QStringLiteral("   <td width=80 valign=top >  ") << QStringLiteral("   &nbsp;   ")

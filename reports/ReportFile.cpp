@@ -26,8 +26,41 @@ QByteArray pageBytes(const QStringList &lines)
 void publish(const QString &fileName, const QStringList &lines, Dialogs &dialogs)
 {
     QSaveFile file(fileName);
-    const QByteArray bytes = pageBytes(lines);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    bool written = file.open(QIODevice::WriteOnly);
+    // Written a megabyte at a time: a page of fifty years of titles is larger than
+    // the memory it would be worth holding it in twice. Lines of Latin-1 letters,
+    // nearly all of them, go straight into the buffer.
+    constexpr qsizetype chunk = 1 << 20;
+    QByteArray bytes(chunk, Qt::Uninitialized);
+    qsizetype used = 0;
+    const auto flush = [&] {
+        written = written && file.write(bytes.constData(), used) == used;
+        used = 0;
+    };
+    for (const QString &line : lines) {
+        const qsizetype n = line.size();
+        if (used + n + 2 > chunk)
+            flush();
+        const char16_t *src = reinterpret_cast<const char16_t *>(line.constData());
+        char *dst = bytes.data() + used;
+        qsizetype i = 0;
+        if (n + 2 <= chunk)
+            for (; i < n && (src[i] < 0x80 || (src[i] >= 0xA0 && src[i] <= 0xFF)); ++i)
+                dst[i] = char(src[i]);
+        if (i == n) {
+            used += n;
+        } else {
+            flush();
+            QByteArray encoded = Windows1252::encode(line);
+            written = written && file.write(encoded) == encoded.size();
+        }
+        bytes[used++] = '\r';
+        bytes[used++] = '\n';
+        if (!written)
+            break;
+    }
+    flush();
+    if (!written || !file.commit())
         throw UserError(QStringLiteral("Não foi possível gravar o relatório \"%1\" (%2)")
                             .arg(fileName, file.errorString()));
     dialogs.openWithShell(fileName);

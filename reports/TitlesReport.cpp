@@ -6,6 +6,7 @@
 #include "db/UserError.h"
 #include "db/Values.h"
 #include "prompts/Dialogs.h"
+#include "prompts/ProgressTask.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
@@ -161,6 +162,10 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, TitleKind
                         (byName ? QStringLiteral(" Order By PES085.NOMEMP,DATVEN")
                                 : QStringLiteral(" Order By DATVEN"));
 
+    // Cancelled, the run stops here and no page is written.
+    ProgressTask progress(QStringLiteral("Gerando relatório…"),
+                          receivable ? QStringLiteral("Relatório de Contas a Receber")
+                                     : QStringLiteral("Relatório de Contas a Pagar"));
     QueryDataset *q = receivable ? data.ADOQuery_CRE200 : data.ADOQuery_CAP100;
     // The rows are read once, forward, straight from the engine; when the walk ends
     // (or stops on a bad date) the search grid gets the same rows from the start,
@@ -255,7 +260,9 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, TitleKind
         // Empty or unreadable, an amount counts as nothing.
         return q->money(column).value_or(Money());
     };
+    qint64 rows = 0;
     for (q->first(); !q->eof(); q->next()) {
+        progress.step(++rows);
         const QString number = q->fieldText(numtit);
         const QString situationText = q->fieldText(sittit);
         const bool isSettled = situationText == settled;

@@ -1,8 +1,9 @@
 #pragma once
 
 // The program's start as app/main.cpp runs it, without the window: the data file
-// of the working directory opened (copied, checked), every data set read, and the
-// backups thinned; or the failure reported. Dialogs are whatever is installed.
+// of the working directory opened and checked, every data set read, then the copy
+// that the program makes once its window is up, waited for (with the backups
+// thinned); or the failure reported. Dialogs are whatever is installed.
 
 #include "app/DataFile.h"
 #include "db/Database.h"
@@ -28,6 +29,7 @@ struct ProgramStart {
             return false;
         }
         file.started();
+        file.finishCopy();
         return true;
     }
 };

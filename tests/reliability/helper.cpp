@@ -12,14 +12,18 @@
 //   reliability_helper start              the program's start in the working
 //                                         directory, then one post; prints the
 //                                         messages shown
+//   reliability_helper copy FILE          copies FILE into its backup folder, slowly;
+//                                         prints "step n" after each step and "done"
 
 #include "ProgramStart.h"
 #include "ScriptedDialogs.h"
 
+#include "db/Backups.h"
 #include "db/TableDataset.h"
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <QThread>
 
 #include <cstdio>
 #include <unistd.h>
@@ -132,6 +136,18 @@ int start()
     return 0;
 }
 
+int copy(const QString &path)
+{
+    int steps = 0;
+    Backups::copy(path, QDateTime::currentDateTime(), [&steps](qint64, qint64) {
+        say(QStringLiteral("step %1").arg(++steps));
+        QThread::msleep(20);
+        return true;
+    });
+    say(QStringLiteral("done"));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -148,11 +164,13 @@ int main(int argc, char **argv)
             return fill();
         if (mode == QLatin1String("start"))
             return start();
+        if (mode == QLatin1String("copy") && args.size() == 3)
+            return copy(args[2]);
     } catch (const DbError &e) {
         std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
         return 1;
     }
-    std::fprintf(stderr,
-                 "usage: reliability_helper post FILE ACCOUNT | hold FILE | fill | start\n");
+    std::fprintf(stderr, "usage: reliability_helper post FILE ACCOUNT | hold FILE | fill | start | "
+                         "copy FILE\n");
     return 2;
 }

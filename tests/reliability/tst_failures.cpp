@@ -72,8 +72,7 @@ void leaveInterruptedSave(const QString &path)
 QString damagedMessage(const QString &engineText)
 {
     return QStringLiteral("O arquivo \"VODIri2.mdb\" está danificado e não pode ser usado (%1). "
-                          "As cópias de segurança ficam na pasta \"%2\": feche o sistema e copie "
-                          "a cópia mais recente sobre o arquivo \"VODIri2.mdb\".")
+                          "Não há cópias de segurança na pasta \"%2\".")
         .arg(engineText, QStringLiteral("%BACKUP%"));
 }
 
@@ -166,8 +165,8 @@ void TestFailures::engineFailure_data()
     QTest::newRow("full disk, no room for the copy")
         << "fullCopy"
         << QStringList{"error: Não foi possível fazer a cópia de segurança do arquivo "
-                       "\"VODIri2.mdb\" na pasta \"%1/backup\" (o disco está cheio: database or "
-                       "disk is full). O sistema continua normalmente; verifique o espaço livre "
+                       "\"VODIri2.mdb\" na pasta \"%1/backup\" (o disco está cheio: No space "
+                       "left on device). O sistema continua normalmente; verifique o espaço livre "
                        "no disco e se a pasta permite gravação.",
                        "started"};
     QTest::newRow("read-only medium")
@@ -232,7 +231,16 @@ void TestFailures::engineFailure()
             QVERIFY(output.contains(
                 acknowledged.replace(QStringLiteral("acknowledged"), QStringLiteral("rows"))));
     } else if (kind == QLatin1String("fullCopy")) {
-        // Room for the file but not for a copy of it.
+        // Room for the file but not for a copy of it, which compression cannot shrink
+        // to nothing.
+        {
+            Database db;
+            db.open(path);
+            db.exec(QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                "INSERT INTO TES310 (NUMCON, DOCLAN, HISMOV) SELECT '1', i, "
+                "hex(randomblob(200)) FROM n"));
+        }
         const int sizeKb = int(QFileInfo(path).size() / 1024) + 12;
         output = onOwnDisk(sizeKb, false, {path}, QStringLiteral("start"), skipReason);
     } else {

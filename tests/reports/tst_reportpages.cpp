@@ -3,6 +3,7 @@
 
 #include "ReportPage.h"
 #include "ScriptedDialogs.h"
+#include "ScriptedProgress.h"
 #include "TestWorkspace.h"
 
 #include "db/MainDatasets.h"
@@ -14,6 +15,7 @@
 #include "reports/TitlesReport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -145,6 +147,8 @@ class TestReportPages : public QObject
 private slots:
     void pages_data();
     void pages();
+    void cancelled_data();
+    void cancelled();
     void unreadableSettlementDate_data();
     void unreadableSettlementDate();
     void proposedOpeningBalance_data();
@@ -293,6 +297,53 @@ void TestReportPages::pages()
     const auto *q = ws.data().findChild<QueryDataset *>(query);
     QVERIFY(q);
     QCOMPARE(q->isActive() ? q->recordCount() : -1, queryRows);
+}
+
+void TestReportPages::cancelled_data()
+{
+    pages_data();
+}
+
+// "Cancelar" in the progress window, half-way through the rows (or at the start of a
+// report without any): no page is written, the older one stays, nothing is said.
+void TestReportPages::cancelled()
+{
+    QFETCH(Report, report);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, yesNo);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, file);
+
+    TestWorkspace ws;
+    for (const QString &sql : rows)
+        ws.exec(sql);
+    ScriptedDialogs dialogs;
+    ScriptedProgress progress;
+    script(dialogs, yesNo, texts);
+    QVERIFY(guarded([&] { report(ws.data(), dialogs); }));
+    QVERIFY2(!progress.begun.isEmpty() &&
+                 progress.begun.first().startsWith(QStringLiteral("Gerando relatório… | ")),
+             qPrintable(progress.begun.join(QLatin1Char('\n'))));
+    QCOMPARE(progress.open, 0);
+    const int asked = progress.advances;
+
+    const QByteArray older("<p>a página anterior</p>\r\n");
+    {
+        QFile page(file);
+        QVERIFY(page.open(QIODevice::WriteOnly) && page.write(older) == older.size());
+    }
+    dialogs.clear();
+    progress.clear();
+    progress.cancelAt = (asked + 1) / 2;
+    script(dialogs, yesNo, texts);
+    QVERIFY(!guarded([&] { report(ws.data(), dialogs); }));
+    QVERIFY2(dialogs.errors.isEmpty() && dialogs.messages.isEmpty() && dialogs.shellOpens.isEmpty(),
+             qPrintable(dialogs.log.join(QLatin1Char('\n'))));
+    QCOMPARE(progress.open, 0);
+    QFile page(file);
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QCOMPARE(page.readAll(), older);
+    QCOMPARE(QDir().entryList(QDir::Files).filter(file), QStringList{file});
 }
 
 void TestReportPages::unreadableSettlementDate_data()

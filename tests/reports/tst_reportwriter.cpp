@@ -16,6 +16,7 @@
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/TitlesReport.h"
+#include "reports/Windows1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,18 +58,30 @@ void TestReportWriter::pageBytes_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<bool>("userText");
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("times"); // the line is written this many times
 
     QTest::newRow("cedilla in one byte") << "Sistema Tavro Finanças 1" << false
                                          << QByteArray("Sistema Tavro Finan\xE7"
-                                                       "as 1\r\n");
-    QTest::newRow("euro in its code page place") << "€ 10" << false << QByteArray("\x80 10\r\n");
+                                                       "as 1\r\n")
+                                         << 1;
+    QTest::newRow("euro in its code page place")
+        << "€ 10" << false << QByteArray("\x80 10\r\n") << 1;
     QTest::newRow("emoji as a character reference")
-        << "Pago 😀" << true << QByteArray("Pago &#128512;\r\n");
-    QTest::newRow("letter outside the code page") << "Ā" << true << QByteArray("&#256;\r\n");
+        << "Pago 😀" << true << QByteArray("Pago &#128512;\r\n") << 1;
+    QTest::newRow("letter outside the code page") << "Ā" << true << QByteArray("&#256;\r\n") << 1;
     QTest::newRow("markup in a name is shown, not obeyed")
-        << "A & B <x>" << true << QByteArray("A &amp; B &lt;x&gt;\r\n");
+        << "A & B <x>" << true << QByteArray("A &amp; B &lt;x&gt;\r\n") << 1;
     QTest::newRow("ordinary text unchanged")
-        << "Loja \"Central\" Ltda." << true << QByteArray("Loja \"Central\" Ltda.\r\n");
+        << "Loja \"Central\" Ltda." << true << QByteArray("Loja \"Central\" Ltda.\r\n") << 1;
+    // Pages of fifty years of titles are written a megabyte at a time.
+    const QString latin = QStringLiteral("Conceição ").repeated(6);
+    QTest::newRow("a page of plain lines larger than the writer's buffer")
+        << latin << false << Windows1252::encode(latin + QStringLiteral("\r\n")).repeated(30000)
+        << 30000;
+    const QString emoji = QStringLiteral("Pago 😀 ").repeated(6);
+    QTest::newRow("a page of character references larger than the writer's buffer")
+        << emoji << false << Windows1252::encode(emoji + QStringLiteral("\r\n")).repeated(30000)
+        << 30000;
 }
 
 // What reaches the file: Windows-1252, CR LF, no BOM, user text escaped.
@@ -77,11 +90,14 @@ void TestReportWriter::pageBytes()
     QFETCH(QString, line);
     QFETCH(bool, userText);
     QFETCH(QByteArray, bytes);
+    QFETCH(int, times);
 
     TestWorkspace ws;
     ScriptedDialogs dialogs;
-    ReportFile::publish(QStringLiteral("page.html"), {userText ? ReportHtml::escape(line) : line},
-                        dialogs);
+    QStringList lines;
+    for (int i = 0; i < times; ++i)
+        lines << (userText ? ReportHtml::escape(line) : line);
+    ReportFile::publish(QStringLiteral("page.html"), lines, dialogs);
     QCOMPARE(readFile(QStringLiteral("page.html")), bytes);
     QCOMPARE(dialogs.shellOpens, QStringList{QStringLiteral("page.html")});
 }
