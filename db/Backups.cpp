@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <locale.h>
 #include <set>
 #include <unistd.h>
 #include <vector>
@@ -88,7 +89,9 @@ QString systemReason(int error)
     default:
         reason = QStringLiteral("erro de leitura ou gravação no disco");
     }
-    return reason + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+    // The system's own words in English whatever the user's locale, as the engine's.
+    static const locale_t plain = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return reason + QStringLiteral(": ") + QString::fromLocal8Bit(strerror_l(error, plain));
 }
 
 quint32 bigEndian32(const char *p)
