@@ -4,7 +4,6 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/EngineMessage.h"
-#include "db/Schema.h"
 #include "db/TotalsSeal.h"
 #include "prompts/Cancelled.h"
 #include "prompts/Dialogs.h"
@@ -18,26 +17,7 @@
 #include <QLocale>
 #include <QTextStream>
 
-#include <sqlite3.h>
-
 namespace {
-
-// Will opening this file bring it to a new layout (and so write to it)?
-bool needsUpgrade(const QString &path)
-{
-    sqlite3 *h = nullptr;
-    int version = Schema::version;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr) ==
-        SQLITE_OK) {
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(h, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            version = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(h);
-    return version < Schema::version;
-}
 
 // What the progress window says while the user waits for a copy.
 QString copyText()
@@ -77,7 +57,7 @@ bool DataFile::open()
         }
         // A file that cannot be written cannot be spoilt either: no copy is needed.
         m_db.open(path, [&] {
-            if (!m_db.isReadOnly() && needsUpgrade(path))
+            if (!m_db.isReadOnly() && Backups::opensToNewLayout(path))
                 copyBeforeUpgrade(path);
         });
     } catch (const DbError &e) {

@@ -1,7 +1,7 @@
 // vodiri_bench: how the program holds up on a business's ten (or fifty) years of data.
 //
 //   vodiri_bench [FOLDER] [--titles N] [--movements N] [--repeat K] [--regenerate]
-//                [--reports [--only TEXT]] [--backups]
+//                [--reports [--only TEXT]] [--backups] [--start]
 //
 // Generates (or reuses, when present and complete) FOLDER/VODIri2.mdb with 200 000
 // titles, 1 000 000 movements, 2 000 parties and 20 accounts across 2016-2025
@@ -10,8 +10,9 @@
 // copy of the file running beside it, the copy itself and the posts made while it
 // runs, a locate by title number, a title search by party name and reading its
 // rows, the reports, each against the same work done by the stock engine on a plain
-// connection. --reports and --backups time only those.
+// connection. --reports, --backups and --start time only those.
 
+#include "app/DataFileCopy.h"
 #include "db/Backups.h"
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -459,8 +460,8 @@ long countRows(sqlite3 *h, const char *sql)
 // ---------------------------------------------------------------------------------
 // The start, measured in a fresh process each time so that memory is the program's.
 // `copy` is "" (no copy), "beside" (the program's copy running on its own thread
-// from the first instant, which the program itself delays until its window is up)
-// or "before" (the engine's online backup of the whole file, uncompressed, before
+// from the first instant, where the program itself waits until its window has been
+// up three seconds) or "before" (the engine's online backup of the whole file, uncompressed, before
 // the open: what the program did at each start before its copies were compressed).
 
 // The engine's online backup of `path` into `target` in one step, as stock sqlite3's
@@ -485,18 +486,11 @@ int measureOpen(const QString &path, const QString &copy)
     const auto [rssBefore, hwmBefore] = memoryKb();
     const QString folder = Backups::folderOf(path);
     QDir(folder).removeRecursively();
-    std::atomic<bool> stop{false};
-    std::thread beside;
+    DataFileCopy beside;
     QElapsedTimer t;
     t.start();
     if (copy == QLatin1String("beside"))
-        beside = std::thread([&] {
-            try {
-                Backups::copy(path, QDateTime::currentDateTime(),
-                              [&stop](qint64, qint64) { return !stop; });
-            } catch (const DbError &) {
-            }
-        });
+        beside.start(path, QDateTime::currentDateTime(), 0, {});
     if (copy == QLatin1String("before")) {
         QDir().mkpath(folder);
         stockBackup(path, QDir(folder).absoluteFilePath(QStringLiteral("antes.mdb")));
@@ -510,9 +504,7 @@ int measureOpen(const QString &path, const QString &copy)
         if (d->isActive())
             d->fieldText(0);
     const auto [rss, hwm] = memoryKb();
-    stop = true;
-    if (beside.joinable())
-        beside.join();
+    beside.wait([](qint64, qint64) { return false; });
     QDir(folder).removeRecursively();
     std::printf("%.3f %ld %ld %ld\n", ms, rssBefore, rss, hwm);
     return 0;
@@ -861,6 +853,7 @@ int main(int argc, char **argv)
     bool regenerate = false;
     bool reportsOnly = false;
     bool backupsOnly = false;
+    bool startOnly = false;
     QString only; // with --reports, only the rows whose figure holds this text
     QString folder = QStringLiteral("/tmp/vodiri-bench");
     for (int i = 0; i < args.size(); ++i) {
@@ -877,12 +870,14 @@ int main(int argc, char **argv)
             reportsOnly = true;
         else if (a == QLatin1String("--backups"))
             backupsOnly = true;
+        else if (a == QLatin1String("--start"))
+            startOnly = true;
         else if (a == QLatin1String("--only") && i + 1 < args.size())
             only = args[++i];
         else if (a.startsWith(QLatin1String("--"))) {
             std::fprintf(stderr, "usage: vodiri_bench [FOLDER] [--titles N] [--movements N] "
                                  "[--repeat K] [--regenerate] [--reports [--only TEXT]] "
-                                 "[--backups]\n");
+                                 "[--backups] [--start]\n");
             return 2;
         } else
             folder = a;
@@ -944,18 +939,30 @@ int main(int argc, char **argv)
             return out;
         };
         const Start plain = measureStart(QString());
-        row("(a) open + MainDatasets (all datasets)", ms(plain.ms), "1000 ms");
+        // Stock: what every whole-table dataset must at least read at the start, the
+        // row identities of its table in order.
+        const double stockStartMs = timeMedian(repeat, [&path] {
+            RawConnection raw(path);
+            for (const char *table : {"EMP001", "PES085", "CRE200", "CAP100", "TES300", "TES310"})
+                raw.run((QByteArray("SELECT rowid FROM ") + table + " ORDER BY rowid").constData());
+        });
+        row("(a) open + MainDatasets (all datasets)", ms(plain.ms), "1000 ms", ms(stockStartMs),
+            ratio(plain.ms, stockStartMs));
         row("(a) memory VmRSS after open", QString::asprintf("%.0f MB", plain.rssMb), "200 MB");
         row("(a) memory VmHWM (peak)", QString::asprintf("%.0f MB", plain.hwmMb), "200 MB");
         row("    (VmRSS before the open)", QString::asprintf("%.0f MB", plain.baseMb));
+        // The program starts its copy three seconds after the window is up, so its
+        // start is the one above; this is the copy's thread from the first instant.
         const Start beside = measureStart(QStringLiteral("beside"));
-        row("(a) same, the copy running beside it", ms(beside.ms), ms(plain.ms * 1.2), QString(),
+        row("(a) same, the copy's thread beside it", ms(beside.ms), ms(plain.ms * 1.2), QString(),
             ratio(beside.ms, plain.ms));
         row("    memory VmRSS, the copy running", QString::asprintf("%.0f MB", beside.rssMb),
             "200 MB");
         const Start before = measureStart(QStringLiteral("before"));
         row("    (same, stock backup before the open)", ms(before.ms), QString(), QString(),
             ratio(before.ms, plain.ms));
+        if (startOnly)
+            return 0;
         benchBackups(path, repeat);
 
         Database db;

@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/EngineMessage.h"
+#include "db/Schema.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <locale.h>
 #include <set>
 #include <unistd.h>
 #include <vector>
@@ -87,7 +89,9 @@ QString systemReason(int error)
     default:
         reason = QStringLiteral("erro de leitura ou gravação no disco");
     }
-    return reason + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+    // The system's own words in English whatever the user's locale, as the engine's.
+    static const locale_t plain = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return reason + QStringLiteral(": ") + QString::fromLocal8Bit(strerror_l(error, plain));
 }
 
 quint32 bigEndian32(const char *p)
@@ -412,6 +416,22 @@ std::optional<Copy> newest(const QString &dataFile)
     if (all.isEmpty())
         return std::nullopt;
     return all.last();
+}
+
+bool opensToNewLayout(const QString &dataFile)
+{
+    sqlite3 *h = nullptr;
+    int version = Schema::version;
+    if (sqlite3_open_v2(QFile::encodeName(dataFile).constData(), &h, SQLITE_OPEN_READONLY,
+                        nullptr) == SQLITE_OK) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(h, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            version = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return version < Schema::version;
 }
 
 Result copy(const QString &dataFile, const QDateTime &when, const Progress &progress)

@@ -36,6 +36,10 @@ QList<Copy> copies(const QString &dataFile);
 // The newest complete copy, if any.
 std::optional<Copy> newest(const QString &dataFile);
 
+// Whether opening the file will bring it to a new layout, an older version of the
+// program having written it: the start then copies it before anything is written.
+bool opensToNewLayout(const QString &dataFile);
+
 // Called between the steps of a copy or a restore with the bytes done and the total;
 // returning false stops the work, leaving nothing behind.
 using Progress = std::function<bool(qint64 done, qint64 total)>;

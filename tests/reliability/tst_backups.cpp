@@ -10,6 +10,7 @@
 #include "ScriptedProgress.h"
 
 #include "db/Backups.h"
+#include "db/Schema.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -43,6 +44,25 @@ void startAt(const QDateTime &when, ScriptedDialogs &dialogs, bool change = true
     if (change)
         program.db.exec(QStringLiteral("INSERT INTO TES300 (NUMCON) VALUES ('%1')")
                             .arg(when.toString(QStringLiteral("HHmmss"))));
+}
+
+// The layout version of the file a copy holds, read without opening it as the
+// program does (which would bring it to the current one).
+int layoutOf(const QString &copy)
+{
+    const QString plain = QStringLiteral("conferida.mdb");
+    QFile::remove(plain);
+    Backups::extract(copy, plain);
+    sqlite3 *h = nullptr;
+    int version = -1;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_open_v2("conferida.mdb", &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(h, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        version = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    return version;
 }
 
 // What a copy holds, read from the plain file it gives back.
@@ -93,23 +113,29 @@ private slots:
 void TestBackups::eachStartMakesACopy_data()
 {
     QTest::addColumn<bool>("change");
+    QTest::addColumn<int>("layout"); // of the file before the first start
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("changed between starts")
-        << true
+        << true << Schema::version
         << QStringList{"VODIri2-20261209-080000.mdb.zst", "VODIri2-20261209-090000.mdb.zst",
                        "VODIri2-20261209-100000.mdb.zst"};
     QTest::newRow("unchanged since the copy")
-        << false << QStringList{"VODIri2-20261209-080000.mdb.zst"};
+        << false << Schema::version << QStringList{"VODIri2-20261209-080000.mdb.zst"};
+    QTest::newRow("an older layout: copied as it was, then once brought to the new one")
+        << false << Schema::version - 1
+        << QStringList{"VODIri2-20261209-080000.mdb.zst", "VODIri2-20261209-090000.mdb.zst"};
 }
 
 void TestBackups::eachStartMakesACopy()
 {
     QFETCH(bool, change);
+    QFETCH(int, layout);
     QFETCH(QStringList, expected);
     ScratchDir dir;
     {
         Database db;
         db.create(Database::defaultPath());
+        db.exec(QStringLiteral("PRAGMA user_version = %1").arg(layout));
     }
     ScriptedDialogs dialogs;
     const QDateTime first(QDate(2026, 12, 9), QTime(8, 0, 0));
@@ -119,8 +145,11 @@ void TestBackups::eachStartMakesACopy()
     const QStringList names = copies();
     QCOMPARE(names, expected);
     // Each copy is a data file of its own with what the file held at that start.
-    for (int i = 0; i < names.size(); ++i)
-        QCOMPARE(accountsIn(QDir(QStringLiteral("backup")).absoluteFilePath(names[i])), qint64(i));
+    for (int i = 0; i < names.size(); ++i) {
+        const QString copy = QDir(QStringLiteral("backup")).absoluteFilePath(names[i]);
+        QCOMPARE(layoutOf(copy), i == 0 ? layout : Schema::version);
+        QCOMPARE(accountsIn(copy), qint64(change ? i : 0));
+    }
 }
 
 void TestBackups::keepingRule_data()
