@@ -7,7 +7,20 @@
 #include "db/Values.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
+
+namespace {
+
+DbError notANumber(const QString &caption, const QString &text)
+{
+    return DbError(QStringLiteral("Valor inválido no campo \"%1\": \"%2\" não é um número "
+                                  "válido. Utilize a vírgula para os decimais, sem pontos de "
+                                  "milhar.")
+                       .arg(caption, text));
+}
+
+} // namespace
 
 Dataset::Dataset(Database &db, QObject *parent) : QObject(parent), m_db(db), m_rows(db) {}
 
@@ -191,10 +204,7 @@ Money Dataset::moneyOrZero(int column) const
         return Money();
     if (const auto value = money(column))
         return *value;
-    throw DbError(QStringLiteral("Valor inválido no campo \"%1\": \"%2\" não é um número "
-                                 "válido. Utilize a vírgula para os decimais, sem pontos de "
-                                 "milhar.")
-                      .arg(m_columns[column].caption, fieldText(column)));
+    throw notANumber(m_columns[column].caption, fieldText(column));
 }
 
 Money Dataset::moneyOrZero(const QString &name) const
@@ -551,31 +561,20 @@ QVariant Dataset::storageValue(const QString &text, const ColumnInfo &column)
                                      "válida. Utilize DD/MM/AAAA.")
                           .arg(column.caption, text));
     case ColumnKind::Amount:
+    case ColumnKind::Percent: {
+        const auto v = Values::parseNumber(text);
+        if (!v || !std::isfinite(*v))
+            throw notANumber(column.caption, text);
         // A currency column holds four decimals: what is stored is what Money reads,
-        // and what the daily totals add.
-        if (const auto v = Money::parse(text)) {
-            if (column.nonNegative && *v < Money())
-                throw DbError(QStringLiteral("Valor inválido no campo \"%1\": \"%2\" é negativo. "
-                                             "Informe zero ou um valor positivo.")
-                                  .arg(column.caption, text.trimmed()));
-            return v->toDouble();
-        }
-        throw DbError(QStringLiteral("Valor inválido no campo \"%1\": \"%2\" não é um número "
-                                     "válido. Utilize a vírgula para os decimais, sem pontos "
-                                     "de milhar.")
-                          .arg(column.caption, text));
-    case ColumnKind::Percent:
-        if (const auto v = Values::parseNumber(text)) {
-            if (column.nonNegative && *v < 0)
-                throw DbError(QStringLiteral("Valor inválido no campo \"%1\": \"%2\" é negativo. "
-                                             "Informe zero ou um valor positivo.")
-                                  .arg(column.caption, text.trimmed()));
-            return *v;
-        }
-        throw DbError(QStringLiteral("Valor inválido no campo \"%1\": \"%2\" não é um número "
-                                     "válido. Utilize a vírgula para os decimais, sem pontos "
-                                     "de milhar.")
-                          .arg(column.caption, text));
+        // and what the daily totals add. A rate keeps what was typed.
+        const double stored =
+            column.kind == ColumnKind::Amount ? Money::fromDouble(*v).toDouble() : *v;
+        if (column.nonNegative && stored < 0)
+            throw DbError(QStringLiteral("Valor inválido no campo \"%1\": \"%2\" é negativo. "
+                                         "Informe zero ou um valor positivo.")
+                              .arg(column.caption, text.trimmed()));
+        return stored;
+    }
     case ColumnKind::Integer:
         if (const auto v = Values::parseInteger(text))
             return *v;
