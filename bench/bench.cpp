@@ -13,6 +13,7 @@
 // connection. --reports, --backups and --start time only those.
 
 #include "app/DataFileCopy.h"
+#include "db/AccountBalance.h"
 #include "db/Backups.h"
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -48,6 +49,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <random>
 #include <thread>
@@ -82,6 +84,24 @@ double timeMedian(int repeat, const std::function<void()> &work)
         t.start();
         work();
         runs.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    return medianOf(runs);
+}
+
+// The processor time the calling thread spends on `work`, median of `repeat` runs:
+// on a shared machine it is what the work costs, whatever else runs beside it.
+double cpuMedian(int repeat, const std::function<void()> &work)
+{
+    auto now = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    };
+    std::vector<double> runs;
+    for (int i = 0; i < repeat; ++i) {
+        const double start = now();
+        work();
+        runs.push_back(now() - start);
     }
     return medianOf(runs);
 }
@@ -695,9 +715,11 @@ void benchReports(const QString &folder, MainDatasets &sets, RawConnection &raw,
         return QStringList{
             "SELECT SALINI, NUMCON FROM TES300 WHERE NUMCON LIKE '%001%' ORDER BY NUMCON",
             // Concatenated: QString::arg would read "%001" as a place marker.
-            "SELECT CREDEB,VLRMOV FROM TES310 WHERE NUMCON LIKE '%001%' AND DATMOV >= "
-            "'1900-01-01' AND DATMOV < '" +
-                QLatin1String(from) + "'",
+            AccountBalance::sql()
+                .replace(QLatin1String("?1"), QLatin1String("'%001%'"))
+                .replace(QLatin1String("?2"), QLatin1String("'1900-01-01'"))
+                .replace(QLatin1String("?3"),
+                         QStringLiteral("date('%1', '-1 day')").arg(QLatin1String(from))),
             "SELECT * FROM TES310, TES300 WHERE TES310.NUMCON LIKE '%001%' AND DATMOV >= '" +
                 QLatin1String(from) + "' AND DATMOV <= '" + QLatin1String(to) +
                 "' AND TES300.NUMCON = TES310.NUMCON Order By DATMOV"};
@@ -823,20 +845,24 @@ void benchCashProjection(Database &db, RawConnection &raw, int repeat)
     bool match = false;
     const double check = timeMedian(repeat, [&] { match = TotalsSeal::totalsMatchRows(db); });
     QStringList sums;
-    for (const auto &[table, day, amount, counted] :
-         {std::tuple{"TES310", "DATMOV", "VLRMOV", "CREDEB = 'Crédito'"},
-          std::tuple{"CRE200", "DATVEN", "VLRTIT", "SITTIT = 'Aberto'"},
-          std::tuple{"CAP100", "DATVEN", "VLRTIT", "SITTIT = 'Aberto'"}})
-        sums << QStringLiteral("SELECT SUM(%1), SUM(CASE WHEN %2 THEN %1 END) FROM %3 NOT INDEXED "
-                               "WHERE %4 IS NOT NULL")
-                    .arg(units.arg(QLatin1String(amount)), QLatin1String(counted),
-                         QLatin1String(table), QLatin1String(day))
-             << QStringLiteral("SELECT SUM(UNIDADES) FROM RESUMO_DIA WHERE ORIGEM = '%1'")
+    for (const auto &[table, day, kind, amount] :
+         {std::tuple{"TES310", "DATMOV", "CREDEB", "VLRMOV"},
+          std::tuple{"CRE200", "DATVEN", "SITTIT", "VLRTIT"},
+          std::tuple{"CAP100", "DATVEN", "SITTIT", "VLRTIT"}})
+        sums << QStringLiteral("SELECT %1, COALESCE(%2, ''), SUM(%3) FROM %4 WHERE %1 IS NOT "
+                               "NULL GROUP BY %1, %2")
+                    .arg(QLatin1String(day), QLatin1String(kind), units.arg(QLatin1String(amount)),
+                         QLatin1String(table))
+             << QStringLiteral("SELECT DIA, SITUACAO, UNIDADES FROM RESUMO_DIA WHERE ORIGEM = '%1'")
                     .arg(QLatin1String(table));
     const double stockCheck = timeMedian(repeat, [&] { runAll(sums); });
     row(match ? "(j) totals checked, file written by another program"
               : "(j) totals checked: THEY DIFFER FROM THE ROWS",
         ms(check), "250 ms", ms(stockCheck), ratio(check, stockCheck));
+    const double checkCpu = cpuMedian(repeat, [&] { TotalsSeal::totalsMatchRows(db); });
+    const double stockCheckCpu = cpuMedian(repeat, [&] { runAll(sums); });
+    row("    same, processor time of the check", ms(checkCpu), "250 ms", ms(stockCheckCpu),
+        ratio(checkCpu, stockCheckCpu));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QUuid>
 
 #include <algorithm>
@@ -269,6 +270,7 @@ void Database::attach()
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
         throw DbError(QStringLiteral("O driver QSQLITE não oferece o acesso ao SQLite."));
     m_handle = *static_cast<sqlite3 *const *>(v.data());
+    checkSameEngine();
     // Extended codes tell an interrupted save on a read-only medium from any other
     // refusal to write.
     sqlite3_extended_result_codes(m_handle, 1);
@@ -278,6 +280,35 @@ void Database::attach()
     // A row replaced (REPLACE, INSERT OR REPLACE) leaves through its delete trigger,
     // so the daily totals drop it.
     exec(QStringLiteral("PRAGMA recursive_triggers = ON"));
+}
+
+// Every statement runs on the handle that Qt's driver opened, through the engine
+// library this program is linked with. That is sound only when both are one library
+// (as with the distribution's packages); a driver carrying its own copy of the
+// engine would have the two share a connection's memory without sharing its locks.
+void Database::checkSameEngine()
+{
+    QString driverEngine;
+    {
+        QSqlQuery q(m_db);
+        if (q.exec(QStringLiteral("SELECT sqlite_source_id()")) && q.next())
+            driverEngine = q.value(0).toString();
+    }
+    const QString ours = QString::fromLatin1(sqlite3_sourceid());
+    if (driverEngine == ours)
+        return;
+    m_handle = nullptr;
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+    throw DbError(QStringLiteral("O driver QSQLITE do Qt usa outra versão do SQLite (%1) que a "
+                                 "do programa (%2). Instale o Qt e o SQLite do mesmo sistema.")
+                      .arg(driverEngine.left(19), ours.left(19)));
+}
+
+qint64 Database::totalChanges() const
+{
+    return m_handle ? sqlite3_total_changes64(m_handle) : -1;
 }
 
 void Database::registerFunctions()

@@ -48,6 +48,9 @@ public:
     bool keyChecksAdded() const { return m_keyChecksAdded; }
 
     sqlite3 *handle() const { return m_handle; }
+    // Rows changed by this connection since it was opened; -1 when closed. Another
+    // connection's commits show in PRAGMA data_version instead.
+    qint64 totalChanges() const;
     // Prepared statements kept for reuse on this connection.
     StatementCache &statements() const { return m_statements; }
 
@@ -80,6 +83,7 @@ private:
     // Returns true when the file can only be read.
     static bool checkFile(const QString &path);
     void registerFunctions();
+    void checkSameEngine();
 
     QSqlDatabase m_db;
     QString m_connectionName;

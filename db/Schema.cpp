@@ -308,20 +308,23 @@ QStringList indexStatements()
 {
     // The joins between titles and parties, and between movements and accounts or
     // titles, compare their keys folding ASCII case; these indexes serve them, the
-    // key lookups and the date ranges of the pages and reports.
+    // key lookups and the date ranges of the pages and reports. The date indexes and
+    // the movements' account index also carry the kind and the amount, so that the
+    // sums by day (the check of the daily totals) and an account's balance up to a
+    // day (a statement's opening balance) are read from the index alone.
     QStringList out = {
         "IX_PES085_CNPCPF ON PES085 (CNPCPF COLLATE NOCASE)",
         "IX_CRE200_NUMTIT ON CRE200 (NUMTIT COLLATE NOCASE)",
         "IX_CRE200_CNPCPF ON CRE200 (CNPCPF COLLATE NOCASE)",
-        "IX_CRE200_DATVEN ON CRE200 (DATVEN)",
+        "IX_CRE200_DIA ON CRE200 (DATVEN, SITTIT, VLRTIT)",
         "IX_CRE200_NUMCON ON CRE200 (NUMCON COLLATE NOCASE, DOCLAN COLLATE NOCASE)",
         "IX_CAP100_NUMTIT ON CAP100 (NUMTIT COLLATE NOCASE)",
         "IX_CAP100_CNPCPF ON CAP100 (CNPCPF COLLATE NOCASE)",
-        "IX_CAP100_DATVEN ON CAP100 (DATVEN)",
+        "IX_CAP100_DIA ON CAP100 (DATVEN, SITTIT, VLRTIT)",
         "IX_CAP100_NUMCON ON CAP100 (NUMCON COLLATE NOCASE, DOCLAN COLLATE NOCASE)",
         "IX_TES300_NUMCON ON TES300 (NUMCON COLLATE NOCASE)",
-        "IX_TES310_NUMCON ON TES310 (NUMCON COLLATE NOCASE, DATMOV)",
-        "IX_TES310_DATMOV ON TES310 (DATMOV)",
+        "IX_TES310_CONTA ON TES310 (NUMCON COLLATE NOCASE, DATMOV, CREDEB, VLRMOV)",
+        "IX_TES310_DIA ON TES310 (DATMOV, CREDEB, VLRMOV)",
         "IX_TES310_DOCLAN ON TES310 (DOCLAN COLLATE NOCASE)",
     };
     for (const TableInfo &t : tables())
@@ -333,6 +336,20 @@ QStringList indexStatements()
         s.prepend(QStringLiteral("CREATE INDEX IF NOT EXISTS "));
     return out;
 }
+
+namespace {
+
+// Indexes of earlier layouts that a wider one of the current layout replaced.
+QStringList replacedIndexStatements()
+{
+    QStringList out;
+    for (const char *name :
+         {"IX_CRE200_DATVEN", "IX_CAP100_DATVEN", "IX_TES310_NUMCON", "IX_TES310_DATMOV"})
+        out << QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(name));
+    return out;
+}
+
+} // namespace
 
 bool upgrade(Database &db)
 {
@@ -348,7 +365,8 @@ bool upgrade(Database &db)
     // two. A current file that lost some of them (a tool that rebuilt a table drops
     // its triggers) is mended the same way. Keys that the file already repeats stay:
     // the key triggers judge only what is written from now on.
-    QStringList statements = indexStatements();
+    QStringList statements = replacedIndexStatements();
+    statements << indexStatements();
     if (!totals)
         statements << dailyTotalsStatements() << dailyTotalsRefill();
     statements << SchemaKeys::triggerStatements();
@@ -362,11 +380,12 @@ bool upgrade(Database &db)
         db.rollback();
         return false;
     }
-    if (current < 3) {
+    if (current < 5) {
         // The planner learns the tables' sizes and how selective the indexes are (so
         // it walks the 2 000 parties rather than the 100 000 titles of a join); a
         // sample of each index is enough, which takes a fraction of a second on ten
-        // years of data. Layouts from version 3 on have them already.
+        // years of data. Version 5 replaced some indexes, whose figures are learnt
+        // anew.
         try {
             db.exec(QStringLiteral("PRAGMA analysis_limit = 400"));
             db.exec(QStringLiteral("ANALYZE"));

@@ -29,9 +29,10 @@ namespace Schema {
 
 // PRAGMA user_version of files this program writes. Version 2 added the indexes of
 // the reports, the treasury and the key lookups; version 3 the daily totals below;
-// version 4 the triggers that keep the keys unique (SchemaKeys). An older file gains
-// them on open.
-constexpr int version = 4;
+// version 4 the triggers that keep the keys unique (SchemaKeys); version 5 widened
+// the date indexes and the movements' account index with the kind and the amount. An
+// older file gains them on open.
+constexpr int version = 5;
 
 // Daily totals that the engine keeps by itself: for each day, the movements per
 // credit/debit text (TES310 by DATMOV) and the titles per situation (CRE200 and

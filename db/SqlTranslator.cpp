@@ -494,6 +494,15 @@ private:
         }
     }
 
+    // The last token of the clause that starts at `first`, before a LIMIT.
+    int lastOfClause(int first)
+    {
+        int k = first;
+        while (k + 1 < m_sig.size() && !isKeyword(sig(k + 1), "LIMIT"))
+            ++k;
+        return k;
+    }
+
     void describeSelect()
     {
         if (m_result.verb != TranslatedSql::Verb::Select)
@@ -522,11 +531,16 @@ private:
                 // index, whose entries follow the rowid) the engine adds no sort.
                 // Over a join the unary "+" keeps the planner's join order (the
                 // filtered party first) and sorts only the rows found.
-                if (findKeyword("ORDER") < 0)
+                const int order = findKeyword("ORDER");
+                if (order < 0)
                     m_rowIdOrder =
                         QStringLiteral(" ORDER BY ") +
                         (ids.size() > 1 ? QStringLiteral("+") + ids.join(QStringLiteral(", +"))
                                         : ids.first());
+                else
+                    // Rows equal in the order asked for keep the table's order (the
+                    // order they were entered in), whichever index the engine walks.
+                    sig(lastOfClause(order)).after += QStringLiteral(", ") + ids.join(", ");
                 m_result.rowIdSql = writeRowIdSql(false);
             }
             return;

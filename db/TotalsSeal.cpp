@@ -5,6 +5,8 @@
 #include "db/Schema.h"
 
 #include <QFile>
+#include <QHash>
+#include <QPair>
 
 namespace TotalsSeal {
 
@@ -38,20 +40,16 @@ qint64 storedSeal(Database &db)
     return rows.isEmpty() || rows.first().first().isNull() ? -1 : rows.first().first().toLongLong();
 }
 
-// The per-table sums, in ten-thousandths: every counted row, and those the
-// projection reads (credits; open titles).
-struct Sums {
-    qint64 all = 0;
-    qint64 counted = 0;
-    bool operator==(const Sums &) const = default;
-};
+// A day and a kind (credit or debit, the situation) of one table's totals.
+using DayKind = QPair<QString, QString>;
 
-Sums sumsOf(Database &db, const QString &sql, const QVector<QVariant> &params = {})
+// Adds each row's units to its day and kind, with the given sign; a missing kind is
+// the empty text, as the totals keep it.
+void addRows(QHash<DayKind, qint64> &sums, const QVector<QVector<QVariant>> &rows, int sign)
 {
-    const auto rows = db.select(sql, params);
-    if (rows.isEmpty())
-        return {};
-    return {rows.first().value(0).toLongLong(), rows.first().value(1).toLongLong()};
+    for (const auto &row : rows)
+        sums[{row.value(0).toString(), row.value(1).toString()}] +=
+            sign * row.value(2).toLongLong();
 }
 
 } // namespace
@@ -67,32 +65,35 @@ bool totalsMatchRows(Database &db)
     struct Source {
         const char *table;
         const char *day;
+        const char *kind;
         const char *amount;
-        QString counted; // the rows the projection adds, by the same comparison
-        QString countedTotal;
     };
     const Source sources[] = {
-        {"TES310", "DATMOV", "VLRMOV", QStringLiteral("CREDEB = 'Crédito'"),
-         QStringLiteral("SITUACAO = 'Crédito'")},
-        {"CRE200", "DATVEN", "VLRTIT", QStringLiteral("SITTIT = 'Aberto' COLLATE VODIRI"),
-         QStringLiteral("SITUACAO = 'Aberto' COLLATE VODIRI")},
-        {"CAP100", "DATVEN", "VLRTIT", QStringLiteral("SITTIT = 'Aberto' COLLATE VODIRI"),
-         QStringLiteral("SITUACAO = 'Aberto' COLLATE VODIRI")},
+        {"TES310", "DATMOV", "CREDEB", "VLRMOV"},
+        {"CRE200", "DATVEN", "SITTIT", "VLRTIT"},
+        {"CAP100", "DATVEN", "SITTIT", "VLRTIT"},
     };
     for (const Source &s : sources) {
-        const QString units = Schema::unitsOf(QLatin1String(s.amount));
-        // One pass over the table, straight rather than through the date index.
-        const Sums rows = sumsOf(
-            db, QStringLiteral("SELECT COALESCE(SUM(%1), 0), COALESCE(SUM(CASE WHEN %2 THEN %1 "
-                               "END), 0) FROM %3 NOT INDEXED WHERE %4 IS NOT NULL")
-                    .arg(units, s.counted, QLatin1String(s.table), QLatin1String(s.day)));
-        const Sums totals = sumsOf(
-            db, QStringLiteral("SELECT COALESCE(SUM(UNIDADES), 0), COALESCE(SUM(CASE WHEN %1 "
-                               "THEN UNIDADES END), 0) FROM %2 WHERE ORIGEM = '%3'")
-                    .arg(s.countedTotal, QLatin1String(Schema::dailyTotalsTable),
-                         QLatin1String(s.table)));
-        if (!(rows == totals))
-            return false;
+        // The rows summed by day and kind, straight from the date index, which
+        // carries both and the amount; every day must leave nothing once the totals
+        // are taken away.
+        QHash<DayKind, qint64> sums;
+        addRows(
+            sums,
+            db.select(QStringLiteral("SELECT %1, COALESCE(%2, ''), SUM(%3) FROM %4 WHERE %1 "
+                                     "IS NOT NULL GROUP BY %1, %2")
+                          .arg(QLatin1String(s.day), QLatin1String(s.kind),
+                               Schema::unitsOf(QLatin1String(s.amount)), QLatin1String(s.table))),
+            1);
+        addRows(
+            sums,
+            db.select(QStringLiteral("SELECT DIA, SITUACAO, UNIDADES FROM %1 WHERE ORIGEM = "
+                                     "'%2'")
+                          .arg(QLatin1String(Schema::dailyTotalsTable), QLatin1String(s.table))),
+            -1);
+        for (const qint64 left : std::as_const(sums))
+            if (left != 0)
+                return false;
     }
     return true;
 }

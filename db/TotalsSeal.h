@@ -29,9 +29,8 @@ void seal(Database &db);
 // Whether the seal matches the file's header (for the benchmark and tests).
 bool isSealed(Database &db);
 
-// The check alone: for each table, the amount of every row and of those the
-// projection counts (credits, open titles) against the same sums of the totals.
-// A row moved from one day to another without its triggers escapes it.
+// The check alone: for each table, the rows' amounts summed by day and kind
+// (credit or debit, the situation) against the totals of that day and kind.
 bool totalsMatchRows(Database &db);
 
 } // namespace TotalsSeal

@@ -1,5 +1,6 @@
 #include "reports/AccountStatement.h"
 
+#include "db/AccountBalance.h"
 #include "db/MainDatasets.h"
 #include "db/Money.h"
 #include "db/Values.h"
@@ -47,9 +48,6 @@ Money amountOrZero(const Dataset &dataset, int column)
 Money proposedOpening(MainDatasets &data, Dialogs &dialogs, const QString &pattern,
                       const QDate &start, bool allAccounts)
 {
-    // Cancelled, the run stops here and no page is written.
-    ProgressTask progress(QStringLiteral("Gerando relatório…"), QStringLiteral("Extrato de Conta"));
-    qint64 rows = 0;
     Money total;
     QueryDataset *accounts = data.ADOQuery_TES300;
     ControlsDisabled quietAccounts(*accounts);
@@ -69,26 +67,9 @@ Money proposedOpening(MainDatasets &data, Dialogs &dialogs, const QString &patte
             break;
     }
 
-    QueryDataset *movements = data.ADOQuery_TES310;
-    ControlsDisabled quietMovements(*movements);
-    movements->close();
-    movements->setSql(QStringLiteral("SELECT CREDEB,VLRMOV FROM TES310 WHERE NUMCON LIKE :PARAM1 "
-                                     "AND DATMOV >= :Param2 AND DATMOV <= :Param3"));
-    movements->setParamText(0, pattern);
-    movements->setParamText(1, QStringLiteral("01/01/1900"));
-    movements->setParamText(2, Values::formatDate(start.addDays(-1)));
-    movements->open();
-    for (movements->first(); !movements->eof(); movements->next()) {
-        progress.step(++rows);
-        // An earlier movement without a value moves nothing, as in the listing.
-        const Money value = amountOrZero(*movements, 1);
-        if (movements->fieldText(0) == credit)
-            total += value;
-        else
-            total -= value;
-    }
-    movements->close();
-    return total;
+    // Every earlier movement, from the first day a date may hold.
+    return total +
+           AccountBalance::moved(data.database(), pattern, QDate(1900, 1, 1), start.addDays(-1));
 }
 
 } // namespace

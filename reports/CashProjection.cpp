@@ -7,8 +7,6 @@
 #include <QMap>
 #include <QVariant>
 
-#include <sqlite3.h>
-
 namespace {
 
 // Amounts are summed by the engine as whole ten-thousandths, rounded row by row as
@@ -140,9 +138,9 @@ QString message(const std::optional<Shortfall> &shortfall)
 
 std::optional<Shortfall> Cache::firstShortfall(Database &db, const QDate &today)
 {
-    const qint64 changes = db.handle() ? sqlite3_total_changes64(db.handle()) : -1;
+    const qint64 changes = db.totalChanges();
     const qint64 version =
-        db.handle()
+        db.isOpen()
             ? db.select(QStringLiteral("PRAGMA data_version")).value(0).value(0).toLongLong()
             : -1;
     if (!m_valid || m_handle != db.handle() || m_today != today || m_changes != changes ||

@@ -4,6 +4,7 @@
 
 #include "DbTestSupport.h"
 
+#include "db/AccountBalance.h"
 #include "db/Schema.h"
 #include "db/TableDataset.h"
 #include "db/TotalsSeal.h"
@@ -227,6 +228,11 @@ private slots:
             << false;
         QTest::newRow("a title's amount with five decimals")
             << "<drop>UPDATE CAP100 SET VLRTIT = 0.00015;<restore>" << false;
+        // Only the day changes: every sum over the whole table stays the same.
+        QTest::newRow("movements and titles moved to another day")
+            << "<drop>UPDATE TES310 SET DATMOV = date(DATMOV, '+1 day'); UPDATE CRE200 SET "
+               "DATVEN = date(DATVEN, '-3 day');<restore>"
+            << false;
     }
 
     void outsideWritesAreFoundOnOpen()
@@ -266,6 +272,55 @@ private slots:
         QVERIFY(Schema::hasDailyTotals(db));
         QCOMPARE(totals(db), totalsAfresh(db));
         QCOMPARE(projections(db), projectionsOverRows(db));
+    }
+
+    // An account's balance read through the account index equals the movements
+    // summed one by one, whatever the accounts' case, accents or missing values.
+    void accountBalanceEqualsTheRows_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("one account") << "%001%";
+        QTest::newRow("a prefix of two accounts") << "%001";
+        QTest::newRow("case and accents") << "%ABC%";
+        QTest::newRow("a wildcard inside") << "%x_y%";
+        QTest::newRow("every account") << "%";
+        QTest::newRow("none") << "%(Todos)%";
+    }
+
+    void accountBalanceEqualsTheRows()
+    {
+        QFETCH(QString, pattern);
+        ScratchDir dir;
+        Database db;
+        db.create(dir.filePath(QStringLiteral("VODIri2.mdb")));
+        const QStringList accounts = {"'001'", "'0010'", "'abc'", "'ABC'", "'Ábc'",
+                                      "'xzy'", "'x_y'",  "''",    "NULL"};
+        QRandomGenerator r(7);
+        for (int i = 0; i < 400; ++i) {
+            const QString date = r.bounded(10) == 0   ? QStringLiteral("NULL")
+                                 : r.bounded(20) == 0 ? QStringLiteral("'1899-12-31'")
+                                                      : day(r.bounded(-60, 120));
+            db.exec(QStringLiteral("INSERT INTO TES310 (NUMCON, DATMOV, CREDEB, VLRMOV) VALUES "
+                                   "(%1, %2, %3, %4)")
+                        .arg(accounts[r.bounded(accounts.size())], date,
+                             r.bounded(2) ? "'Crédito'" : "'Débito'",
+                             r.bounded(10) == 0
+                                 ? QStringLiteral("NULL")
+                                 : QString::number(r.bounded(0, 10000000) / 10000.0, 'f', 4)));
+        }
+        for (const auto &[from, to] : {std::pair{QDate(1900, 1, 1), base.addDays(30)},
+                                       std::pair{base.addDays(-10), base.addDays(10)}}) {
+            Money expected;
+            for (const auto &row : db.select(
+                     QStringLiteral("SELECT CREDEB, VLRMOV FROM TES310 NOT INDEXED WHERE NUMCON "
+                                    "LIKE ?1 AND DATMOV >= ?2 AND DATMOV <= ?3"),
+                     {pattern, Values::isoFromDate(from), Values::isoFromDate(to)})) {
+                const Money value =
+                    row[1].isNull() ? Money() : Money::fromDouble(row[1].toDouble());
+                expected += row[0].toString() == QStringLiteral("Crédito") ? value : -value;
+            }
+            QCOMPARE(AccountBalance::moved(db, pattern, from, to).text(), expected.text());
+        }
     }
 
     // What the user types with more decimals than a currency column holds is stored

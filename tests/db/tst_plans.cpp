@@ -350,9 +350,12 @@ void TestPlans::quickPathsGiveTheSameRows_data()
         *row("day walk") << "SELECT * FROM CRE200 WHERE DATVEN = :Param1 AND ((SITTIT = "
                             "\"Aberto\") OR (SITTIT = \"Recebido\")) Order By DATVEN"
                          << QStringList{"10/03/2016"}
-                         << "SELECT * FROM CRE200 WHERE DATVEN = '2016-03-10' AND ((SITTIT = "
-                            "'Aberto' COLLATE VODIRI) OR (SITTIT = 'Recebido' COLLATE VODIRI)) "
-                            "ORDER BY DATVEN, rowid"
+                         // The collation stands by the column, as the program writes it:
+                         // the engine turns "c = 'a' COLLATE X OR c = 'b' COLLATE X" into
+                         // an IN that an index of c answers by its own collation.
+                         << "SELECT * FROM CRE200 WHERE DATVEN = '2016-03-10' AND ((SITTIT "
+                            "COLLATE VODIRI = 'Aberto') OR (SITTIT COLLATE VODIRI = "
+                            "'Recebido')) ORDER BY DATVEN, rowid"
                          << accents;
         *row("movements matched to titles")
             << "SELECT * FROM TES310, CRE200 WHERE TES310.NUMCON = CRE200.NUMCON AND "

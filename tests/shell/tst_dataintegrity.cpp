@@ -12,6 +12,7 @@
 
 #include "app/TFVODIRI1.h"
 #include "db/MainDatasets.h"
+#include "db/Schema.h"
 #include "db/TableDataset.h"
 #include "resources/Resources.h"
 #include "widgets/DBEdit.h"
@@ -372,7 +373,7 @@ private slots:
                                    "registros\n- Contas a Receber: título \"NF10\" em 2 registros"),
                      qPrintable(said));
             QVERIFY(!said.contains("NF11"));
-            QCOMPARE(db.select("PRAGMA user_version").value(0).value(0).toInt(), 4);
+            QCOMPARE(db.select("PRAGMA user_version").value(0).value(0).toInt(), Schema::version);
 
             open(Page::Receivables);
             // A repeat's other fields can still be mended...

@@ -1,0 +1,37 @@
+#include "db/AccountBalance.h"
+
+#include "db/Database.h"
+#include "db/Schema.h"
+#include "db/Values.h"
+
+#include <QVariant>
+
+namespace AccountBalance {
+
+QString sql()
+{
+    // The accounts are walked one key at a time through the index (a few dozen
+    // steps, not a pass over the movements); numbers that differ only in ASCII case
+    // are one step, which the pattern cannot tell apart anyway.
+    const QString units = Schema::unitsOf(QStringLiteral("T.VLRMOV"));
+    return QStringLiteral(
+               "WITH RECURSIVE CONTA(NUMERO) AS (SELECT MIN(NUMCON COLLATE NOCASE) FROM TES310 "
+               "UNION "
+               "ALL SELECT (SELECT MIN(NUMCON COLLATE NOCASE) FROM TES310 WHERE NUMCON COLLATE "
+               "NOCASE > "
+               "CONTA.NUMERO) FROM CONTA WHERE CONTA.NUMERO IS NOT NULL) "
+               "SELECT COALESCE(SUM(CASE WHEN T.CREDEB = 'Crédito' THEN %1 ELSE -%1 END), 0) FROM "
+               "CONTA JOIN TES310 AS T ON T.NUMCON = CONTA.NUMERO COLLATE NOCASE WHERE "
+               "CONTA.NUMERO "
+               "LIKE ?1 AND T.DATMOV >= ?2 AND T.DATMOV <= ?3")
+        .arg(units);
+}
+
+Money moved(Database &db, const QString &pattern, const QDate &from, const QDate &to)
+{
+    const auto rows =
+        db.select(sql(), {pattern, Values::isoFromDate(from), Values::isoFromDate(to)});
+    return Money::fromUnits(rows.value(0).value(0).toLongLong());
+}
+
+} // namespace AccountBalance
