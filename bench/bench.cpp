@@ -849,9 +849,10 @@ void benchCashProjection(Database &db, RawConnection &raw, int repeat)
          {std::tuple{"TES310", "DATMOV", "CREDEB", "VLRMOV"},
           std::tuple{"CRE200", "DATVEN", "SITTIT", "VLRTIT"},
           std::tuple{"CAP100", "DATVEN", "SITTIT", "VLRTIT"}})
-        sums << QStringLiteral("SELECT %1, COALESCE(%2, ''), SUM(%3) FROM %4 WHERE %1 IS NOT "
-                               "NULL GROUP BY %1, %2")
-                    .arg(QLatin1String(day), QLatin1String(kind), units.arg(QLatin1String(amount)),
+        sums << QStringLiteral("SELECT %1, COALESCE(%2, ''), %3 FROM %4 WHERE %1 IS NOT NULL "
+                               "GROUP BY %1, %2")
+                    .arg(QLatin1String(day), QLatin1String(kind),
+                         units.arg(QStringLiteral("SUM(%1)").arg(QLatin1String(amount))),
                          QLatin1String(table))
              << QStringLiteral("SELECT DIA, SITUACAO, UNIDADES FROM RESUMO_DIA WHERE ORIGEM = '%1'")
                     .arg(QLatin1String(table));

@@ -76,15 +76,19 @@ bool totalsMatchRows(Database &db)
     for (const Source &s : sources) {
         // The rows summed by day and kind, straight from the date index, which
         // carries both and the amount; every day must leave nothing once the totals
-        // are taken away.
+        // are taken away. A day's sum is rounded once rather than row by row, which
+        // is the same for amounts of four decimals (all the program stores) and
+        // costs a third less; a day holding longer amounts from elsewhere may then
+        // differ by rounding, and only has its totals computed again.
         QHash<DayKind, qint64> sums;
-        addRows(
-            sums,
-            db.select(QStringLiteral("SELECT %1, COALESCE(%2, ''), SUM(%3) FROM %4 WHERE %1 "
-                                     "IS NOT NULL GROUP BY %1, %2")
-                          .arg(QLatin1String(s.day), QLatin1String(s.kind),
-                               Schema::unitsOf(QLatin1String(s.amount)), QLatin1String(s.table))),
-            1);
+        const QString units =
+            Schema::unitsOf(QStringLiteral("SUM(%1)").arg(QLatin1String(s.amount)));
+        addRows(sums,
+                db.select(QStringLiteral("SELECT %1, COALESCE(%2, ''), %3 FROM %4 WHERE %1 IS "
+                                         "NOT NULL GROUP BY %1, %2")
+                              .arg(QLatin1String(s.day), QLatin1String(s.kind), units,
+                                   QLatin1String(s.table))),
+                1);
         addRows(
             sums,
             db.select(QStringLiteral("SELECT DIA, SITUACAO, UNIDADES FROM %1 WHERE ORIGEM = "
