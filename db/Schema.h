@@ -39,10 +39,12 @@ constexpr int version = 5;
 // CAP100 by DATVEN), in whole ten-thousandths, rounded row by row as Money rounds.
 // Triggers on the three tables keep them on every insert, update and delete, so a
 // balance over ten years reads a few thousand rows instead of a million. A row
-// without a date is not counted. Another program can still leave them wrong: by
-// dropping a trigger (mended when the program next opens the file), or by
-// replacing a row on a connection without recursive triggers, which removes the
-// old row without its delete trigger (found by TotalsSeal on the next open).
+// without a date is not counted. Another program can still leave them wrong while
+// it writes: by writing with a trigger dropped, or by replacing a row on a
+// connection without recursive triggers, which removes the old row without its
+// delete trigger. The next open finds that another program wrote the file and
+// checks every day against the rows (TotalsSeal); a dropped trigger is created
+// again and the totals computed afresh.
 inline constexpr char dailyTotalsTable[] = "RESUMO_DIA";
 // An amount column as whole ten-thousandths, rounded half away from zero as Money
 // rounds; a value that is not a number counts as 0, a missing one stays NULL.
