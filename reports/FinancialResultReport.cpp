@@ -93,6 +93,26 @@ void appendDetailRow(QStringList &out, const QString &text)
     appendHeadingRow(out, {QStringLiteral("   ") + QStringLiteral("&nbsp;").repeated(14), text});
 }
 
+// What the user answered: whether the titles and movements of each line are listed,
+// and the period.
+struct Parameters {
+    bool detail;
+    ReportPrompts::Period period;
+};
+
+std::optional<Parameters> askParameters(Dialogs &dialogs)
+{
+    const bool detail = ReportPrompts::askOption(
+        dialogs, QStringLiteral("Deseja listar os Títulos que compõe os Gastos?"));
+    const auto period = ReportPrompts::askPeriod(dialogs, QStringLiteral("01/01/1950"),
+                                                 QStringLiteral("01/01/2900"), true);
+    if (!period)
+        return std::nullopt;
+    return Parameters{detail, *period};
+}
+
+// The rows and the page together: each line's sum is read and its row written in
+// turn, and with the detail listing each title or movement is written as it is read.
 class Run
 {
 public:
@@ -423,13 +443,10 @@ QString fileName()
 
 std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs)
 {
-    const bool detail = ReportPrompts::askOption(
-        dialogs, QStringLiteral("Deseja listar os Títulos que compõe os Gastos?"));
-    const auto period = ReportPrompts::askPeriod(dialogs, QStringLiteral("01/01/1950"),
-                                                 QStringLiteral("01/01/2900"), true);
-    if (!period)
+    const auto p = askParameters(dialogs);
+    if (!p)
         return std::nullopt;
-    return Run(data, dialogs, detail, *period).page();
+    return Run(data, dialogs, p->detail, p->period).page();
 }
 
 void run(MainDatasets &data, Dialogs &dialogs)
