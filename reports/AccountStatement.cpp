@@ -3,6 +3,7 @@
 #include "db/MainDatasets.h"
 #include "db/Money.h"
 #include "db/Values.h"
+#include "db/Vocabulary.h"
 #include "prompts/Dialogs.h"
 #include "prompts/ProgressTask.h"
 #include "reports/ReportFile.h"
@@ -15,7 +16,7 @@ using ReportHtml::escape;
 
 namespace {
 
-const QString credit = QStringLiteral("Crédito");
+const QString credit = Sign::Credit;
 const QString redOpen = QStringLiteral("   <Font Color = \"RED\">");
 const QString redClose = QStringLiteral("   </Font>");
 
@@ -196,7 +197,7 @@ public:
                    : QStringLiteral(" WHERE TES310.NUMCON LIKE :Param1 AND DATMOV >= :Param2 "
                                     "AND DATMOV <= :Param3 AND TES300.NUMCON = TES310.NUMCON");
         if (p.onlyOpen)
-            sql += QStringLiteral(" AND CONMOV = \"Não\" ");
+            sql += QStringLiteral(" AND CONMOV = \"%1\" ").arg(Reconciled::No);
         return sql + QStringLiteral(" Order By DATMOV");
     }
 

@@ -3,6 +3,7 @@
 #include "db/MainDatasets.h"
 #include "db/Money.h"
 #include "db/Values.h"
+#include "db/Vocabulary.h"
 #include "prompts/Dialogs.h"
 #include "prompts/ProgressTask.h"
 #include "reports/ReportFile.h"
@@ -29,12 +30,15 @@ struct Side {
 QString statement(const Side &side, bool onlyOpen, bool onlyReal)
 {
     QString sql = QStringLiteral("SELECT * FROM ") + side.table;
-    sql += onlyOpen ? QStringLiteral(" WHERE DATVEN = :Param1 AND (SITTIT = \"Aberto\") ")
-                    : QStringLiteral(" WHERE DATVEN = :Param1 AND ((SITTIT = \"Aberto\") OR "
-                                     "(SITTIT = \"%1\"))")
-                          .arg(side.settled);
+    sql +=
+        onlyOpen
+            ? QStringLiteral(" WHERE DATVEN = :Param1 AND (SITTIT = \"%1\") ").arg(Situation::Open)
+            : QStringLiteral(" WHERE DATVEN = :Param1 AND ((SITTIT = \"%1\") OR "
+                             "(SITTIT = \"%2\"))")
+                  .arg(Situation::Open)
+                  .arg(side.settled);
     if (onlyReal)
-        sql += QStringLiteral(" And TIPTIT = \"Real\" ");
+        sql += QStringLiteral(" And TIPTIT = \"%1\" ").arg(TitleType::Real);
     return sql + QStringLiteral(" Order By DATVEN");
 }
 
@@ -289,10 +293,9 @@ void writeSide(QStringList &out, const Parameters &p, const Side &side, const QS
 void writePage(QStringList &out, const Parameters &p, MainDatasets &data, Dialogs &dialogs)
 {
     writeHead(out, p);
-    const Side sides[2] = {{data.ADOQuery_CRE200, QStringLiteral("CRE200"),
-                            QStringLiteral("Recebido"), QStringLiteral("VLRREC"),
-                            QStringLiteral("Entradas de Caixa "), true},
-                           {data.ADOQuery_CAP100, QStringLiteral("CAP100"), QStringLiteral("Pago"),
+    const Side sides[2] = {{data.ADOQuery_CRE200, QStringLiteral("CRE200"), Situation::Received,
+                            QStringLiteral("VLRREC"), QStringLiteral("Entradas de Caixa "), true},
+                           {data.ADOQuery_CAP100, QStringLiteral("CAP100"), Situation::Paid,
                             QStringLiteral("VLRPAG"), QStringLiteral("Saída de Caixa "), false}};
     for (const Side &side : sides) {
         side.query->close();

@@ -5,6 +5,7 @@
 #include "db/Money.h"
 #include "db/UserError.h"
 #include "db/Values.h"
+#include "db/Vocabulary.h"
 #include "prompts/Dialogs.h"
 #include "prompts/ProgressTask.h"
 #include "reports/ReportFile.h"
@@ -24,35 +25,28 @@ const QString redClose = QStringLiteral("   </Font>");
 const QString space = QStringLiteral("   &nbsp;");
 
 struct ClassCode {
-    const char *clagas;
+    StoredText clagas;
     const char *code;
     const char *legend;
 };
 
 constexpr std::array<ClassCode, 9> classCodes{{
-    {"Custo Operacional (Direto)", "CO", "CO - Custo Operacional (Direto)"},
-    {"Impostos", "IM", "IM - Impostos"},
-    {"Custos Fixos (Indiretos)", "CF", "CF - Custos Fixos (Indiretos)"},
-    {"Despesas com Pessoal", "DP", "DP - Despesas com Pessoal "},
-    {"Despesas Comerciais", "DC", "DC - Despesas Comerciais"},
-    {"Despesas Administrativas", "DA", "DA - Despesas Administrativas "},
-    {"Despesas Financeiras", "DF", "DF - Despesas Financeiras "},
-    {"Retiradas de Sócios", "RS", "RS - Retiradas de Sócios "},
-    {"Investimentos e Aplicações", "IA", "IA - Investimentos e Aplicações "},
+    {ExpenseClass::OperatingCost, "CO", "CO - Custo Operacional (Direto)"},
+    {ExpenseClass::Taxes, "IM", "IM - Impostos"},
+    {ExpenseClass::FixedCosts, "CF", "CF - Custos Fixos (Indiretos)"},
+    {ExpenseClass::Personnel, "DP", "DP - Despesas com Pessoal "},
+    {ExpenseClass::Commercial, "DC", "DC - Despesas Comerciais"},
+    {ExpenseClass::Administrative, "DA", "DA - Despesas Administrativas "},
+    {ExpenseClass::Financial, "DF", "DF - Despesas Financeiras "},
+    {ExpenseClass::PartnerWithdrawals, "RS", "RS - Retiradas de Sócios "},
+    {ExpenseClass::Investments, "IA", "IA - Investimentos e Aplicações "},
 }};
 
 QString classCode(const QString &clagas)
 {
-    static const auto names = [] {
-        std::array<std::pair<QString, QString>, classCodes.size()> out;
-        for (std::size_t i = 0; i < classCodes.size(); ++i)
-            out[i] = {QString::fromUtf8(classCodes[i].clagas),
-                      QString::fromUtf8(classCodes[i].code)};
-        return out;
-    }();
-    for (const auto &[name, code] : names)
-        if (clagas == name)
-            return code;
+    for (const ClassCode &c : classCodes)
+        if (clagas == c.clagas)
+            return QString::fromLatin1(c.code);
     return QString();
 }
 
@@ -182,7 +176,7 @@ class TitleRows
 public:
     TitleRows(QueryDataset &query, const Parameters &p, const QDate &today, ProgressTask &progress)
         : m_q(query), m_rewind(query), m_quiet(query), m_progress(progress), m_today(today),
-          m_settled(p.receivable ? QStringLiteral("Recebido") : QStringLiteral("Pago"))
+          m_settled(p.receivable ? Situation::Received : Situation::Paid)
     {
         const auto [sql, params] = titleStatement(p);
         m_q.close();
@@ -393,7 +387,7 @@ void writeRow(QStringList &out, const Parameters &p, const Cells &cells, const T
                p.receivable ? QStringLiteral("   <!-- Valor Recebido -->")
                             : QStringLiteral("   <!-- Valor Pago -->"),
                amount(row.paid));
-    if (row.type == QLatin1String("Real"))
+    if (row.type == TitleType::Real)
         appendCell(out, cells.text, QStringLiteral("   <!-- Tipo -->"), escape(row.type));
     else
         appendRedCell(out, cells.text, QStringLiteral("   <!-- Tipo -->"), escape(row.type));
