@@ -8,12 +8,14 @@
 #include "db/Vocabulary.h"
 #include "prompts/Dialogs.h"
 #include "prompts/ProgressTask.h"
+#include "reports/PageWriter.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
 #include "titles/TitleDatasets.h"
 
 #include <array>
+#include <charconv>
 
 using ReportHtml::amount;
 using ReportHtml::escape;
@@ -42,12 +44,13 @@ constexpr std::array<ClassCode, 9> classCodes{{
     {ExpenseClass::Investments, "IA", "IA - Investimentos e Aplicações "},
 }};
 
-QString classCode(const QString &clagas)
+// The class's two letters; nullptr for a text that is no class.
+const char *classCode(const QString &clagas)
 {
     for (const ClassCode &c : classCodes)
         if (clagas == c.clagas)
-            return QString::fromLatin1(c.code);
-    return QString();
+            return c.code;
+    return nullptr;
 }
 
 // ---------------------------------------------------------------------------------
@@ -270,25 +273,43 @@ private:
 // ---------------------------------------------------------------------------------
 // The page
 
-// A cell: its opening line, a blank, its comment and its content.
-void appendCell(QStringList &out, const QString &opening, const QString &comment,
-                const QStringList &content)
+// A cell: its opening line, a blank and its comment, then its content, then the
+// closing line.
+void openCell(PageWriter &out, const QString &opening, const QString &comment)
 {
-    out << opening << space << comment << content << QStringLiteral("   </td>");
+    out << opening << space << comment;
 }
 
-// The same with one line of content, or with it in red; no list is built per cell.
-void appendCell(QStringList &out, const QString &opening, const QString &comment,
+void closeCell(PageWriter &out)
+{
+    out << QStringLiteral("   </td>");
+}
+
+// A cell of one line of content, or with it in red.
+void appendCell(PageWriter &out, const QString &opening, const QString &comment,
                 const QString &content)
 {
     out << opening << space << comment << content << QStringLiteral("   </td>");
 }
 
-void appendRedCell(QStringList &out, const QString &opening, const QString &comment,
+void appendRedCell(PageWriter &out, const QString &opening, const QString &comment,
                    const QString &content)
 {
     out << opening << space << comment << redOpen << content << redClose
         << QStringLiteral("   </td>");
+}
+
+// One line of text from the file, escaped, or of an amount.
+void escapedLine(PageWriter &out, const QString &text)
+{
+    ReportHtml::appendEscaped(out, text);
+    out.endLine();
+}
+
+void amountLine(PageWriter &out, Money value)
+{
+    ReportHtml::appendAmount(out, value);
+    out.endLine();
 }
 
 // The openings of the table's cells, in the order of the columns.
@@ -303,7 +324,7 @@ struct Cells {
 };
 
 // The title, the answers echoed, and the table's heading row.
-void writeHead(QStringList &out, const Parameters &p)
+void writeHead(PageWriter &out, const Parameters &p)
 {
     const bool receivable = p.receivable;
     out << ReportHtml::header(receivable ? QStringLiteral("Relatório de Contas a Receber")
@@ -357,45 +378,76 @@ void writeHead(QStringList &out, const Parameters &p)
     out << QStringLiteral("</tr>");
 }
 
-// One title's row; a settled title shows its settlement under the name.
-void writeRow(QStringList &out, const Parameters &p, const Cells &cells, const TitleRow &row)
+// One title's row, written straight as it is read: a page of many titles is made
+// of these. A settled title shows its settlement under the name.
+void writeRow(PageWriter &out, const Parameters &p, const Cells &cells, const TitleRow &row)
 {
-    QStringList name{escape(row.name)};
-    if (row.settled)
-        name << QStringLiteral("<hr>")
-             << QStringLiteral("   &nbsp;&nbsp;&nbsp;<b>Data da Baixa:</b>")
-             << escape(row.settledOn) << QStringLiteral("<br>")
-             << QStringLiteral("   &nbsp;&nbsp;&nbsp;<b>Conta:</b>") << escape(row.account)
-             << QStringLiteral("   &nbsp;<b>Documento:</b>") << escape(row.document);
     out << QStringLiteral(" <!-- Linha de Registro -->") << QStringLiteral(" <tr> ");
-    appendCell(out, cells.title, QStringLiteral("   <!-- Titulo -->"), escape(row.number));
-    appendCell(out, cells.name,
-               p.receivable ? QStringLiteral("   <!-- CLIENTE -->")
-                            : QStringLiteral("   <!-- Fornecedor -->"),
-               name);
-    appendCell(out, cells.due, QStringLiteral("   <!-- Vencimento -->"), escape(row.due));
+    openCell(out, cells.title, QStringLiteral("   <!-- Titulo -->"));
+    escapedLine(out, row.number);
+    closeCell(out);
+    openCell(out, cells.name,
+             p.receivable ? QStringLiteral("   <!-- CLIENTE -->")
+                          : QStringLiteral("   <!-- Fornecedor -->"));
+    escapedLine(out, row.name);
+    if (row.settled) {
+        out << QStringLiteral("<hr>")
+            << QStringLiteral("   &nbsp;&nbsp;&nbsp;<b>Data da Baixa:</b>");
+        escapedLine(out, row.settledOn);
+        out << QStringLiteral("<br>") << QStringLiteral("   &nbsp;&nbsp;&nbsp;<b>Conta:</b>");
+        escapedLine(out, row.account);
+        out << QStringLiteral("   &nbsp;<b>Documento:</b>");
+        escapedLine(out, row.document);
+    }
+    closeCell(out);
+    openCell(out, cells.due, QStringLiteral("   <!-- Vencimento -->"));
+    escapedLine(out, row.due);
+    closeCell(out);
+    openCell(out, cells.days, QStringLiteral("   <!-- Atraso -->"));
+    char days[24];
+    const auto end = std::to_chars(days, days + sizeof days, row.days).ptr;
     if (row.days < 0)
-        appendRedCell(out, cells.days, QStringLiteral("   <!-- Atraso -->"),
-                      QString::number(row.days));
-    else
-        appendCell(out, cells.days, QStringLiteral("   <!-- Atraso -->"),
-                   QString::number(row.days));
-    appendCell(out, cells.amount, QStringLiteral("   <!-- Valor -->"), amount(row.value));
-    appendRedCell(out, cells.amount, QStringLiteral("   <!-- Juros -->"), amount(row.interest));
-    appendRedCell(out, cells.amount, QStringLiteral("   <!-- Multa -->"), amount(row.fine));
-    appendCell(out, cells.amount,
-               p.receivable ? QStringLiteral("   <!-- Valor Recebido -->")
-                            : QStringLiteral("   <!-- Valor Pago -->"),
-               amount(row.paid));
-    if (row.type == TitleType::Real)
-        appendCell(out, cells.text, QStringLiteral("   <!-- Tipo -->"), escape(row.type));
-    else
-        appendRedCell(out, cells.text, QStringLiteral("   <!-- Tipo -->"), escape(row.type));
-    appendCell(out, cells.text, QStringLiteral("   <!-- Situação -->"), escape(row.situation));
+        out << redOpen;
+    out.append(QLatin1StringView(days, end - days));
+    out.endLine();
+    if (row.days < 0)
+        out << redClose;
+    closeCell(out);
+    openCell(out, cells.amount, QStringLiteral("   <!-- Valor -->"));
+    amountLine(out, row.value);
+    closeCell(out);
+    for (const auto &[comment, value] :
+         {std::pair{QStringLiteral("   <!-- Juros -->"), row.interest},
+          std::pair{QStringLiteral("   <!-- Multa -->"), row.fine}}) {
+        openCell(out, cells.amount, comment);
+        out << redOpen;
+        amountLine(out, value);
+        out << redClose;
+        closeCell(out);
+    }
+    openCell(out, cells.amount,
+             p.receivable ? QStringLiteral("   <!-- Valor Recebido -->")
+                          : QStringLiteral("   <!-- Valor Pago -->"));
+    amountLine(out, row.paid);
+    closeCell(out);
+    openCell(out, cells.text, QStringLiteral("   <!-- Tipo -->"));
+    const bool real = row.type == TitleType::Real;
+    if (!real)
+        out << redOpen;
+    escapedLine(out, row.type);
+    if (!real)
+        out << redClose;
+    closeCell(out);
+    openCell(out, cells.text, QStringLiteral("   <!-- Situação -->"));
+    escapedLine(out, row.situation);
+    closeCell(out);
     if (!p.receivable) {
-        const QString code = classCode(row.expenseClass);
-        appendCell(out, cells.expenseClass, QStringLiteral("   <!-- Gasto -->"),
-                   code.isEmpty() ? QStringList() : QStringList{code});
+        openCell(out, cells.expenseClass, QStringLiteral("   <!-- Gasto -->"));
+        if (const char *code = classCode(row.expenseClass)) {
+            out.append(QLatin1StringView(code));
+            out.endLine();
+        }
+        closeCell(out);
     }
     out << QStringLiteral(" </tr>");
 }
@@ -408,22 +460,22 @@ struct Totals {
 };
 
 // The total row, the end of the table and, for payables, the legend of the classes.
-void writeEnd(QStringList &out, const Parameters &p, const Cells &cells, const Totals &total)
+void writeEnd(PageWriter &out, const Parameters &p, const Cells &cells, const Totals &total)
 {
     out << QStringLiteral(" <!-- Linha de TOTAL -->") << QStringLiteral(" <tr> ");
     appendCell(out, cells.title, QStringLiteral("   <!-- Titulo -->"),
-               {QStringLiteral("<b>TOTAL</b>")});
-    appendCell(out, cells.name, QStringLiteral("   <!-- Fornecedor -->"), {space});
-    appendCell(out, cells.due, QStringLiteral("   <!-- Vencimento -->"), {space});
-    appendCell(out, cells.days, QStringLiteral("   <!-- Atraso -->"), {space});
-    appendCell(out, cells.amount, QStringLiteral("   <!-- Valor -->"), {amount(total.value)});
+               QStringLiteral("<b>TOTAL</b>"));
+    appendCell(out, cells.name, QStringLiteral("   <!-- Fornecedor -->"), space);
+    appendCell(out, cells.due, QStringLiteral("   <!-- Vencimento -->"), space);
+    appendCell(out, cells.days, QStringLiteral("   <!-- Atraso -->"), space);
+    appendCell(out, cells.amount, QStringLiteral("   <!-- Valor -->"), amount(total.value));
     appendRedCell(out, cells.amount, QStringLiteral("   <!-- Juros -->"), amount(total.interest));
     appendRedCell(out, cells.amount, QStringLiteral("   <!-- Multa -->"), amount(total.fine));
-    appendCell(out, cells.amount, QStringLiteral("   <!-- Valor Pago -->"), {amount(total.paid)});
-    appendCell(out, cells.text, QStringLiteral("   <!-- Tipo -->"), {space});
-    appendCell(out, cells.text, QStringLiteral("   <!-- Situação -->"), {space});
+    appendCell(out, cells.amount, QStringLiteral("   <!-- Valor Pago -->"), amount(total.paid));
+    appendCell(out, cells.text, QStringLiteral("   <!-- Tipo -->"), space);
+    appendCell(out, cells.text, QStringLiteral("   <!-- Situação -->"), space);
     if (!p.receivable)
-        appendCell(out, cells.expenseClass, QStringLiteral("   <!-- Gasto -->"), {space});
+        appendCell(out, cells.expenseClass, QStringLiteral("   <!-- Gasto -->"), space);
     out << QStringLiteral(" </tr>");
 
     out << QStringLiteral(" </table>");
@@ -437,7 +489,7 @@ void writeEnd(QStringList &out, const Parameters &p, const Cells &cells, const T
 }
 
 // The whole page, the rows written as they are read.
-void writePage(QStringList &out, const Parameters &p, TitleRows &rows)
+void writePage(PageWriter &out, const Parameters &p, TitleRows &rows)
 {
     writeHead(out, p);
     const Cells cells;
@@ -451,6 +503,17 @@ void writePage(QStringList &out, const Parameters &p, TitleRows &rows)
         writeRow(out, p, cells, row);
     }
     writeEnd(out, p, cells, total);
+}
+
+// Reads the titles of the answers and writes their page.
+void write(PageWriter &out, MainDatasets &data, const Parameters &p, const QDate &today)
+{
+    // Cancelled, the run stops here and no page is written.
+    ProgressTask progress(QStringLiteral("Gerando relatório…"),
+                          p.receivable ? QStringLiteral("Relatório de Contas a Receber")
+                                       : QStringLiteral("Relatório de Contas a Pagar"));
+    TitleRows rows(*TitleKinds::searchQuery(data, p.kind), p, today, progress);
+    writePage(out, p, rows);
 }
 
 } // namespace
@@ -469,20 +532,20 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, TitleKind
     const auto p = askParameters(dialogs, kind);
     if (!p)
         return std::nullopt;
-    // Cancelled, the run stops here and no page is written.
-    ProgressTask progress(QStringLiteral("Gerando relatório…"),
-                          p->receivable ? QStringLiteral("Relatório de Contas a Receber")
-                                        : QStringLiteral("Relatório de Contas a Pagar"));
-    TitleRows rows(*TitleKinds::searchQuery(data, kind), *p, today, progress);
-    QStringList out;
-    writePage(out, *p, rows);
-    return out;
+    QStringList lines;
+    PageWriter out(lines);
+    write(out, data, *p, today);
+    return lines;
 }
 
 void run(MainDatasets &data, Dialogs &dialogs, TitleKind kind, const QDate &today)
 {
-    if (const auto lines = build(data, dialogs, kind, today))
-        ReportFile::publish(fileName(kind), *lines, dialogs);
+    const auto p = askParameters(dialogs, kind);
+    if (!p)
+        return;
+    // The page goes straight into the file as the rows are read.
+    ReportFile::publish(fileName(kind), dialogs,
+                        [&](PageWriter &out) { write(out, data, *p, today); });
 }
 
 } // namespace TitlesReport
