@@ -6,6 +6,7 @@
 #include "db/Vocabulary.h"
 #include "prompts/Dialogs.h"
 #include "prompts/ProgressTask.h"
+#include "reports/PageWriter.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
@@ -21,7 +22,7 @@ const QString redOpen = QStringLiteral("   <Font Color = \"RED\">");
 const QString redClose = QStringLiteral("   </Font>");
 
 // A balance cell: negatives as their absolute value in red.
-void appendBalance(QStringList &out, Money balance)
+void appendBalance(PageWriter &out, Money balance)
 {
     if (balance < Money())
         out << redOpen << ReportHtml::amount(-balance) << redClose;
@@ -29,7 +30,7 @@ void appendBalance(QStringList &out, Money balance)
         out << ReportHtml::amount(balance);
 }
 
-void appendBalanceMark(QStringList &out, Money balance)
+void appendBalanceMark(PageWriter &out, Money balance)
 {
     if (balance < Money())
         out << redOpen << QStringLiteral("D") << redClose;
@@ -242,7 +243,7 @@ private:
 // The page
 
 // The title, the account, the period and the table's heading row.
-void writeHead(QStringList &out, const Parameters &p, const QString &account)
+void writeHead(PageWriter &out, const Parameters &p, const QString &account)
 {
     out << QStringLiteral("<head>") << QStringLiteral("</head>")
         << QStringLiteral("<body lang=PT-BR>")
@@ -285,7 +286,7 @@ void writeHead(QStringList &out, const Parameters &p, const QString &account)
 }
 
 // The opening balance row; the default start dates it with itself.
-void writeOpening(QStringList &out, const Parameters &p)
+void writeOpening(PageWriter &out, const Parameters &p)
 {
     const QString openingDate = p.start == QLatin1String("01/01/1950")
                                     ? p.start
@@ -312,7 +313,7 @@ void writeOpening(QStringList &out, const Parameters &p)
 }
 
 // One movement with the balance after it.
-void writeMovement(QStringList &out, const MovementRow &row, Money balance)
+void writeMovement(PageWriter &out, const MovementRow &row, Money balance)
 {
     out << QStringLiteral("<!-- Linha de Lançamentos --> ") << QStringLiteral("  <tr>")
         << QStringLiteral("   <td width=86 valign=top >")
@@ -346,7 +347,7 @@ void writeMovement(QStringList &out, const MovementRow &row, Money balance)
 }
 
 // The whole page, the movements written as they are read, with the running balance.
-void writePage(QStringList &out, const Parameters &p, MovementRows &rows)
+void writePage(PageWriter &out, const Parameters &p, MovementRows &rows)
 {
     writeHead(out, p, rows.firstAccount());
     writeOpening(out, p);
@@ -357,6 +358,18 @@ void writePage(QStringList &out, const Parameters &p, MovementRows &rows)
         writeMovement(out, row, balance);
     }
     out << ReportHtml::footer();
+}
+
+// Reads the movements of the answers and writes their page.
+void write(PageWriter &out, MainDatasets &data, const Parameters &p)
+{
+    ProgressTask progress(QStringLiteral("Gerando relatório…"), QStringLiteral("Extrato de Conta"));
+    MovementRows rows(*data.ADOQuery_TES310, p, progress);
+    writePage(out, p, rows);
+    // The movement object is the transfer's insert too: leave it ready for that,
+    // before its controls are back.
+    data.ADOQuery_TES310->setSql(MainDatasets::movementInsertSql());
+    data.ADOQuery_TES310->setParamText(QStringLiteral("pEMICHE"), QString());
 }
 
 } // namespace
@@ -373,21 +386,19 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs)
     const auto p = askParameters(data, dialogs);
     if (!p)
         return std::nullopt;
-    ProgressTask progress(QStringLiteral("Gerando relatório…"), QStringLiteral("Extrato de Conta"));
-    QStringList out;
-    MovementRows rows(*data.ADOQuery_TES310, *p, progress);
-    writePage(out, *p, rows);
-    // The movement object is the transfer's insert too: leave it ready for that,
-    // before its controls are back.
-    data.ADOQuery_TES310->setSql(MainDatasets::movementInsertSql());
-    data.ADOQuery_TES310->setParamText(QStringLiteral("pEMICHE"), QString());
-    return out;
+    QStringList lines;
+    PageWriter out(lines);
+    write(out, data, *p);
+    return lines;
 }
 
 void run(MainDatasets &data, Dialogs &dialogs)
 {
-    if (const auto lines = build(data, dialogs))
-        ReportFile::publish(fileName(), *lines, dialogs);
+    const auto p = askParameters(data, dialogs);
+    if (!p)
+        return;
+    // The page goes straight into the file as the movements are read.
+    ReportFile::publish(fileName(), dialogs, [&](PageWriter &out) { write(out, data, *p); });
 }
 
 } // namespace AccountStatement
