@@ -5,7 +5,6 @@
 #include <QIODevice>
 
 #include <algorithm>
-
 #include <utility>
 
 namespace {

@@ -23,7 +23,7 @@ public:
     PageWriter(const PageWriter &) = delete;
     PageWriter &operator=(const PageWriter &) = delete;
 
-    // Whole lines.
+    // Whole lines, once a line written in pieces has been ended.
     PageWriter &operator<<(const QString &line);
     PageWriter &operator<<(const QStringList &lines);
 
