@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/SchemaKeys.h"
+#include "db/Vocabulary.h"
 
 int TableInfo::indexOf(const QString &column) const
 {
@@ -408,48 +409,37 @@ QStringList states()
 
 QStringList titleTypes()
 {
-    return {"Real", "Previsão"};
+    return storedTexts(TitleType::all);
 }
 
 QStringList receivableSituations()
 {
-    return {"Aberto", "Recebido", "Substituido", "Protestado", "Cancelado"};
+    return storedTexts(Situation::receivable);
 }
 
 QStringList payableSituations()
 {
-    return {"Aberto", "Pago", "Protestado", "Cancelado"};
+    return storedTexts(Situation::payable);
 }
 
 QStringList expenseClasses()
 {
-    return {"Custo Operacional (Direto)", "Impostos",
-            "Custos Fixos (Indiretos)",   "Despesas com Pessoal",
-            "Despesas Comerciais",        "Despesas Administrativas",
-            "Despesas Financeiras",       "Retiradas de Sócios",
-            "Investimentos e Aplicações"};
+    return storedTexts(ExpenseClass::all);
 }
 
 QStringList movementTypes()
 {
-    return {"Pagamento com Débito (Baixa Contas a Pagar)",
-            "Pagamento com Cheque (Baixa Contas a Pagar)",
-            "Pagamentos Diversos",
-            "Recebimento de Título (Baixa Contas a Receber)",
-            "Recebimento Diversos",
-            "Tarifas e Outros Débitos Financeiros",
-            "Transferências (Entre Contas)",
-            "Cheque Avulso"};
+    return storedTexts(MovementType::all);
 }
 
 QStringList creditDebit()
 {
-    return {"Crédito", "Débito"};
+    return storedTexts(Sign::all);
 }
 
 QStringList yesNo()
 {
-    return {"Sim", "Não"};
+    return storedTexts(Reconciled::all);
 }
 
 } // namespace Schema

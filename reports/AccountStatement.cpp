@@ -4,8 +4,10 @@
 #include "db/MainDatasets.h"
 #include "db/Money.h"
 #include "db/Values.h"
+#include "db/Vocabulary.h"
 #include "prompts/Dialogs.h"
 #include "prompts/ProgressTask.h"
+#include "reports/PageWriter.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
@@ -16,12 +18,12 @@ using ReportHtml::escape;
 
 namespace {
 
-const QString credit = QStringLiteral("Crédito");
+const QString credit = Sign::Credit;
 const QString redOpen = QStringLiteral("   <Font Color = \"RED\">");
 const QString redClose = QStringLiteral("   </Font>");
 
 // A balance cell: negatives as their absolute value in red.
-void appendBalance(QStringList &out, Money balance)
+void appendBalance(PageWriter &out, Money balance)
 {
     if (balance < Money())
         out << redOpen << ReportHtml::amount(-balance) << redClose;
@@ -29,7 +31,7 @@ void appendBalance(QStringList &out, Money balance)
         out << ReportHtml::amount(balance);
 }
 
-void appendBalanceMark(QStringList &out, Money balance)
+void appendBalanceMark(PageWriter &out, Money balance)
 {
     if (balance < Money())
         out << redOpen << QStringLiteral("D") << redClose;
@@ -72,16 +74,23 @@ Money proposedOpening(MainDatasets &data, Dialogs &dialogs, const QString &patte
            AccountBalance::moved(data.database(), pattern, QDate(1900, 1, 1), start.addDays(-1));
 }
 
-} // namespace
+// ---------------------------------------------------------------------------------
+// The questions
 
-namespace AccountStatement {
+// What the user answered: the period as typed, the account (a contains pattern, or
+// every account), whether only movements not reconciled are listed, and the opening
+// balance confirmed.
+struct Parameters {
+    QString start;
+    QString end;
+    QDate startDate;
+    QString pattern;
+    bool allAccounts;
+    bool onlyOpen;
+    Money opening;
+};
 
-QString fileName()
-{
-    return QStringLiteral("Extrato_Conta.html");
-}
-
-std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs)
+std::optional<Parameters> askParameters(MainDatasets &data, Dialogs &dialogs)
 {
     QString start = QStringLiteral("01/01/1950");
     QString end = QStringLiteral("01/01/2900");
@@ -115,64 +124,123 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs)
         dialogs.showMessage(ReportPrompts::invalidNumberMessage());
         return std::nullopt;
     }
+    return Parameters{start, end, *startDate, pattern, allAccounts, onlyOpen, *opening};
+}
 
-    QString sql = QStringLiteral("SELECT * FROM TES310, TES300");
-    sql += allAccounts ? QStringLiteral(" WHERE DATMOV >= :Param1 AND DATMOV <= :Param2 AND "
-                                        "TES300.NUMCON = TES310.NUMCON")
-                       : QStringLiteral(" WHERE TES310.NUMCON LIKE :Param1 AND DATMOV >= :Param2 "
-                                        "AND DATMOV <= :Param3 AND TES300.NUMCON = TES310.NUMCON");
-    if (onlyOpen)
-        sql += QStringLiteral(" AND CONMOV = \"Não\" ");
-    sql += QStringLiteral(" Order By DATMOV");
-    ProgressTask progress(QStringLiteral("Gerando relatório…"), QStringLiteral("Extrato de Conta"));
-    qint64 rows = 0;
-    QueryDataset *listing = data.ADOQuery_TES310;
-    // Read once, forward, straight from the engine; the object is handed back to
-    // the transfer's insert below, so nothing needs its rows afterwards.
-    ControlsDisabled quiet(*listing);
-    listing->close();
-    listing->setSql(sql);
-    int param = 0;
-    if (!allAccounts)
-        listing->setParamText(param++, pattern);
-    listing->setParamText(param++, start);
-    listing->setParamText(param, end);
-    listing->open();
+// ---------------------------------------------------------------------------------
+// The rows
 
-    const int numcon = listing->requireField(QStringLiteral("NUMCON"));
-    const int datmov = listing->requireField(QStringLiteral("DATMOV"));
-    const int doclan = listing->requireField(QStringLiteral("DOCLAN"));
-    const int credeb = listing->requireField(QStringLiteral("CREDEB"));
-    const int vlrmov = listing->requireField(QStringLiteral("VLRMOV"));
-    const int hismov = listing->requireField(QStringLiteral("HISMOV"));
-    const int conmov = listing->requireField(QStringLiteral("CONMOV"));
-    const int descon = listing->requireField(QStringLiteral("DESCON"));
-    const bool any = !listing->eof();
+// One movement as the statement lists it.
+struct MovementRow {
+    QString date;
+    QString document;
+    bool credit = false;
+    Money value;
+    QString history;
+    QString reconciled;
+};
 
-    QStringList out{QStringLiteral("<head>"),
-                    QStringLiteral("</head>"),
-                    QStringLiteral("<body lang=PT-BR>"),
-                    QStringLiteral("<Font Size = 2>Sistema Tavro Finanças 1 </Font>"),
-                    QStringLiteral("<HR>  "),
-                    QStringLiteral("<Font Size = 5 > "),
-                    QStringLiteral("<B><U>  "),
-                    QStringLiteral("Extrato de Conta  "),
-                    QStringLiteral("</B></U> "),
-                    QStringLiteral("</Font> "),
-                    QStringLiteral("<BR> "),
-                    QStringLiteral("<BR> "),
-                    QStringLiteral("<Font Size = 3 ><B>Conta:</B></Font>  "),
-                    QStringLiteral("<Font Size = 3 >  "),
-                    QStringLiteral("<!---  Nome da Conta a Ser lista -->  ")};
-    out << (any ? escape(listing->fieldText(numcon)) + QStringLiteral(" - ") +
-                      escape(listing->fieldText(descon))
-                : QStringLiteral(" - "));
+// The period's movements of the account in date order, with the account's own
+// columns, read once, forward, straight from the engine on ADOQuery_TES310. The
+// object is handed back to the transfer's insert afterwards, so nothing needs its
+// rows then.
+class MovementRows
+{
+public:
+    MovementRows(QueryDataset &listing, const Parameters &p, ProgressTask &progress)
+        : m_q(listing), m_quiet(listing), m_progress(progress)
+    {
+        m_q.close();
+        m_q.setSql(statement(p));
+        int param = 0;
+        if (!p.allAccounts)
+            m_q.setParamText(param++, p.pattern);
+        m_q.setParamText(param++, p.start);
+        m_q.setParamText(param, p.end);
+        m_q.open();
+        m_numcon = m_q.requireField(QStringLiteral("NUMCON"));
+        m_datmov = m_q.requireField(QStringLiteral("DATMOV"));
+        m_doclan = m_q.requireField(QStringLiteral("DOCLAN"));
+        m_credeb = m_q.requireField(QStringLiteral("CREDEB"));
+        m_vlrmov = m_q.requireField(QStringLiteral("VLRMOV"));
+        m_hismov = m_q.requireField(QStringLiteral("HISMOV"));
+        m_conmov = m_q.requireField(QStringLiteral("CONMOV"));
+        m_descon = m_q.requireField(QStringLiteral("DESCON"));
+    }
+
+    // The listing's statement: every account's movements, or those of the accounts
+    // the pattern finds, optionally only those not reconciled.
+    static QString statement(const Parameters &p)
+    {
+        QString sql = QStringLiteral("SELECT * FROM TES310, TES300");
+        sql += p.allAccounts
+                   ? QStringLiteral(" WHERE DATMOV >= :Param1 AND DATMOV <= :Param2 AND "
+                                    "TES300.NUMCON = TES310.NUMCON")
+                   : QStringLiteral(" WHERE TES310.NUMCON LIKE :Param1 AND DATMOV >= :Param2 "
+                                    "AND DATMOV <= :Param3 AND TES300.NUMCON = TES310.NUMCON");
+        if (p.onlyOpen)
+            sql += QStringLiteral(" AND CONMOV = \"%1\" ").arg(Reconciled::No);
+        return sql + QStringLiteral(" Order By DATMOV");
+    }
+
+    // The account of the first movement, "NUMCON - DESCON", escaped; " - " without one.
+    QString firstAccount() const
+    {
+        if (m_q.eof())
+            return QStringLiteral(" - ");
+        return escape(m_q.fieldText(m_numcon)) + QStringLiteral(" - ") +
+               escape(m_q.fieldText(m_descon));
+    }
+
+    bool next(MovementRow &row)
+    {
+        if (m_started)
+            m_q.next();
+        else
+            m_q.first();
+        m_started = true;
+        if (m_q.eof())
+            return false;
+        m_progress.step(++m_count);
+        row.credit = m_q.fieldText(m_credeb) == credit;
+        row.value = amountOrZero(m_q, m_vlrmov);
+        row.date = m_q.fieldText(m_datmov);
+        row.document = m_q.fieldText(m_doclan);
+        row.history = m_q.fieldText(m_hismov);
+        row.reconciled = m_q.fieldText(m_conmov);
+        return true;
+    }
+
+private:
+    QueryDataset &m_q;
+    const ControlsDisabled m_quiet;
+    ProgressTask &m_progress;
+    qint64 m_count = 0;
+    bool m_started = false;
+    int m_numcon, m_datmov, m_doclan, m_credeb, m_vlrmov, m_hismov, m_conmov, m_descon;
+};
+
+// ---------------------------------------------------------------------------------
+// The page
+
+// The title, the account, the period and the table's heading row.
+void writeHead(PageWriter &out, const Parameters &p, const QString &account)
+{
+    out << QStringLiteral("<head>") << QStringLiteral("</head>")
+        << QStringLiteral("<body lang=PT-BR>")
+        << QStringLiteral("<Font Size = 2>Sistema Tavro Finanças 1 </Font>")
+        << QStringLiteral("<HR>  ") << QStringLiteral("<Font Size = 5 > ")
+        << QStringLiteral("<B><U>  ") << QStringLiteral("Extrato de Conta  ")
+        << QStringLiteral("</B></U> ") << QStringLiteral("</Font> ") << QStringLiteral("<BR> ")
+        << QStringLiteral("<BR> ") << QStringLiteral("<Font Size = 3 ><B>Conta:</B></Font>  ")
+        << QStringLiteral("<Font Size = 3 >  ")
+        << QStringLiteral("<!---  Nome da Conta a Ser lista -->  ") << account;
     out << QStringLiteral("</Font>  ") << QStringLiteral("<BR><BR>  ")
         << QStringLiteral("<Font Size = 3><B>Período:</B>  ")
-        << QStringLiteral("<!---  Período Inicial --> ") << escape(start)
+        << QStringLiteral("<!---  Período Inicial --> ") << escape(p.start)
         << QStringLiteral("<B>&nbsp;a&nbsp;</B>  ") << QStringLiteral("<!---  Período Final --> ")
-        << escape(end) << QStringLiteral("</Font> ");
-    if (onlyOpen)
+        << escape(p.end) << QStringLiteral("</Font> ");
+    if (p.onlyOpen)
         out << QStringLiteral("<BR>")
             << QStringLiteral("<B>Filtro:</B> Apenas Movimentos Não Conciliados");
 
@@ -196,10 +264,14 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs)
         << QStringLiteral("   <td width=30 valign=top align=Center >  ")
         << QStringLiteral("   <B><U>C</U></B>  ") << QStringLiteral("   </td>  ")
         << QStringLiteral(" </tr>  ");
+}
 
-    // The opening balance row; the default start dates it with itself.
-    const QString openingDate =
-        start == QLatin1String("01/01/1950") ? start : Values::formatDate(startDate->addDays(-1));
+// The opening balance row; the default start dates it with itself.
+void writeOpening(PageWriter &out, const Parameters &p)
+{
+    const QString openingDate = p.start == QLatin1String("01/01/1950")
+                                    ? p.start
+                                    : Values::formatDate(p.startDate.addDays(-1));
     out << QStringLiteral("<!-- Linha Do Saldo Inicial --> ") << QStringLiteral("  <tr>")
         << QStringLiteral("   <td width=86 valign=top >")
         << QStringLiteral("   <!-- Data Inicial do Saldo -->") << QStringLiteral("   &nbsp;<B>")
@@ -213,63 +285,101 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs)
         << QStringLiteral("   &nbsp;<B>Saldo Inicial</B>") << QStringLiteral("   </td>")
         << QStringLiteral("   <td width=95 valign=top align=right>")
         << QStringLiteral("   <!-- Valor do Saldo Inicial -->");
-    appendBalance(out, *opening);
+    appendBalance(out, p.opening);
     out << QStringLiteral("   &nbsp;") << QStringLiteral("   </td>")
         << QStringLiteral("   <td width=41 valign=top align=Center >");
-    appendBalanceMark(out, *opening);
+    appendBalanceMark(out, p.opening);
     out << QStringLiteral("   </td>") << QStringLiteral("   <td width=30 valign=top align=Center >")
         << QStringLiteral("   &nbsp;") << QStringLiteral("   </td>") << QStringLiteral(" </tr>");
+}
 
-    Money balance = *opening;
-    for (listing->first(); !listing->eof(); listing->next()) {
-        progress.step(++rows);
-        const bool isCredit = listing->fieldText(credeb) == credit;
-        const Money value = amountOrZero(*listing, vlrmov);
-        balance += isCredit ? value : -value;
-        out << QStringLiteral("<!-- Linha de Lançamentos --> ") << QStringLiteral("  <tr>")
-            << QStringLiteral("   <td width=86 valign=top >")
-            << QStringLiteral("   <!-- Data do Lançamento -->") << QStringLiteral("   &nbsp;")
-            << escape(listing->fieldText(datmov)) << QStringLiteral("   </td>")
-            << QStringLiteral("   <td width=98 valign=top >")
-            << QStringLiteral("    <!-- Documento -->") << QStringLiteral("   &nbsp;")
-            << escape(listing->fieldText(doclan)) << QStringLiteral("   </td>")
-            << QStringLiteral("   <td width=94 valign=top align=right>")
-            << QStringLiteral("   <!-- Valor -->");
-        if (isCredit)
-            out << ReportHtml::amount(value);
-        else
-            out << redOpen << ReportHtml::amount(value) << redClose;
-        out << QStringLiteral("   &nbsp;") << QStringLiteral("   </td>")
-            << QStringLiteral("   <td width=41 valign=top align=Center >")
-            << QStringLiteral("   <!-- C/D -->")
-            << (isCredit ? QStringLiteral("C") : QStringLiteral("D")) << QStringLiteral("   </td>")
-            << QStringLiteral("   <td width=246 valign=top >  ")
-            << QStringLiteral("   <!-- Historico -->") << QStringLiteral("   &nbsp;")
-            << escape(listing->fieldText(hismov)) << QStringLiteral("   </td>")
-            << QStringLiteral("   <td width=95 valign=top align=right>")
-            << QStringLiteral("   <!-- Saldo Atual-->");
-        appendBalance(out, balance);
-        out << QStringLiteral("   &nbsp;") << QStringLiteral("   </td>")
-            << QStringLiteral("   <td width=41 valign=top align=Center >")
-            << QStringLiteral("   <!-- C/D -->") << QStringLiteral("   &nbsp;");
-        appendBalanceMark(out, balance);
-        out << QStringLiteral("   </td>")
-            << QStringLiteral("   <td width=30 valign=top align=Center >")
-            << escape(listing->fieldText(conmov)) << QStringLiteral("   </td>")
-            << QStringLiteral(" </tr>");
+// One movement with the balance after it.
+void writeMovement(PageWriter &out, const MovementRow &row, Money balance)
+{
+    out << QStringLiteral("<!-- Linha de Lançamentos --> ") << QStringLiteral("  <tr>")
+        << QStringLiteral("   <td width=86 valign=top >")
+        << QStringLiteral("   <!-- Data do Lançamento -->") << QStringLiteral("   &nbsp;")
+        << escape(row.date) << QStringLiteral("   </td>")
+        << QStringLiteral("   <td width=98 valign=top >")
+        << QStringLiteral("    <!-- Documento -->") << QStringLiteral("   &nbsp;")
+        << escape(row.document) << QStringLiteral("   </td>")
+        << QStringLiteral("   <td width=94 valign=top align=right>")
+        << QStringLiteral("   <!-- Valor -->");
+    if (row.credit)
+        out << ReportHtml::amount(row.value);
+    else
+        out << redOpen << ReportHtml::amount(row.value) << redClose;
+    out << QStringLiteral("   &nbsp;") << QStringLiteral("   </td>")
+        << QStringLiteral("   <td width=41 valign=top align=Center >")
+        << QStringLiteral("   <!-- C/D -->")
+        << (row.credit ? QStringLiteral("C") : QStringLiteral("D")) << QStringLiteral("   </td>")
+        << QStringLiteral("   <td width=246 valign=top >  ")
+        << QStringLiteral("   <!-- Historico -->") << QStringLiteral("   &nbsp;")
+        << escape(row.history) << QStringLiteral("   </td>")
+        << QStringLiteral("   <td width=95 valign=top align=right>")
+        << QStringLiteral("   <!-- Saldo Atual-->");
+    appendBalance(out, balance);
+    out << QStringLiteral("   &nbsp;") << QStringLiteral("   </td>")
+        << QStringLiteral("   <td width=41 valign=top align=Center >")
+        << QStringLiteral("   <!-- C/D -->") << QStringLiteral("   &nbsp;");
+    appendBalanceMark(out, balance);
+    out << QStringLiteral("   </td>") << QStringLiteral("   <td width=30 valign=top align=Center >")
+        << escape(row.reconciled) << QStringLiteral("   </td>") << QStringLiteral(" </tr>");
+}
+
+// The whole page, the movements written as they are read, with the running balance.
+void writePage(PageWriter &out, const Parameters &p, MovementRows &rows)
+{
+    writeHead(out, p, rows.firstAccount());
+    writeOpening(out, p);
+    Money balance = p.opening;
+    MovementRow row;
+    while (rows.next(row)) {
+        balance += row.credit ? row.value : -row.value;
+        writeMovement(out, row, balance);
     }
     out << ReportHtml::footer();
+}
 
-    // The movement object is the transfer's insert too: leave it ready for that.
-    listing->setSql(MainDatasets::movementInsertSql());
-    listing->setParamText(QStringLiteral("pEMICHE"), QString());
-    return out;
+// Reads the movements of the answers and writes their page.
+void write(PageWriter &out, MainDatasets &data, const Parameters &p)
+{
+    ProgressTask progress(QStringLiteral("Gerando relatório…"), QStringLiteral("Extrato de Conta"));
+    MovementRows rows(*data.ADOQuery_TES310, p, progress);
+    writePage(out, p, rows);
+    // The movement object is the transfer's insert too: leave it ready for that,
+    // before its controls are back.
+    data.ADOQuery_TES310->setSql(MainDatasets::movementInsertSql());
+    data.ADOQuery_TES310->setParamText(QStringLiteral("pEMICHE"), QString());
+}
+
+} // namespace
+
+namespace AccountStatement {
+
+QString fileName()
+{
+    return QStringLiteral("Extrato_Conta.html");
+}
+
+std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs)
+{
+    const auto p = askParameters(data, dialogs);
+    if (!p)
+        return std::nullopt;
+    QStringList lines;
+    PageWriter out(lines);
+    write(out, data, *p);
+    return lines;
 }
 
 void run(MainDatasets &data, Dialogs &dialogs)
 {
-    if (const auto lines = build(data, dialogs))
-        ReportFile::publish(fileName(), *lines, dialogs);
+    const auto p = askParameters(data, dialogs);
+    if (!p)
+        return;
+    // The page goes straight into the file as the movements are read.
+    ReportFile::publish(fileName(), dialogs, [&](PageWriter &out) { write(out, data, *p); });
 }
 
 } // namespace AccountStatement

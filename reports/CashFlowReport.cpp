@@ -3,6 +3,7 @@
 #include "db/MainDatasets.h"
 #include "db/Money.h"
 #include "db/Values.h"
+#include "db/Vocabulary.h"
 #include "prompts/Dialogs.h"
 #include "prompts/ProgressTask.h"
 #include "reports/ReportFile.h"
@@ -29,12 +30,15 @@ struct Side {
 QString statement(const Side &side, bool onlyOpen, bool onlyReal)
 {
     QString sql = QStringLiteral("SELECT * FROM ") + side.table;
-    sql += onlyOpen ? QStringLiteral(" WHERE DATVEN = :Param1 AND (SITTIT = \"Aberto\") ")
-                    : QStringLiteral(" WHERE DATVEN = :Param1 AND ((SITTIT = \"Aberto\") OR "
-                                     "(SITTIT = \"%1\"))")
-                          .arg(side.settled);
+    sql +=
+        onlyOpen
+            ? QStringLiteral(" WHERE DATVEN = :Param1 AND (SITTIT = \"%1\") ").arg(Situation::Open)
+            : QStringLiteral(" WHERE DATVEN = :Param1 AND ((SITTIT = \"%1\") OR "
+                             "(SITTIT = \"%2\"))")
+                  .arg(Situation::Open)
+                  .arg(side.settled);
     if (onlyReal)
-        sql += QStringLiteral(" And TIPTIT = \"Real\" ");
+        sql += QStringLiteral(" And TIPTIT = \"%1\" ").arg(TitleType::Real);
     return sql + QStringLiteral(" Order By DATVEN");
 }
 
@@ -115,22 +119,20 @@ void appendSyntheticRow(QStringList &out, const Side &side, const QString &day, 
     out << QStringLiteral("</td>  ") << QStringLiteral("</tr> ");
 }
 
-} // namespace
+// ---------------------------------------------------------------------------------
+// The questions
 
-namespace CashFlowReport {
+// What the user answered: whether the titles are listed, which titles count, the
+// period and the opening balance.
+struct Parameters {
+    bool detailed;
+    bool onlyReal;
+    bool onlyOpen;
+    ReportPrompts::Period period;
+    Money opening;
+};
 
-QString fileName()
-{
-    return QStringLiteral("Fluxo_de_caixa.html");
-}
-
-std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, const QDate &today)
-{
-    return build(data, dialogs, today, today.addDays(30));
-}
-
-std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, const QDate &start,
-                                 const QDate &end)
+std::optional<Parameters> askParameters(Dialogs &dialogs, const QDate &start, const QDate &end)
 {
     const bool detailed = ReportPrompts::askOption(
         dialogs, QStringLiteral("Deseja listar os Títulos que compõe o Fluxo?"));
@@ -146,14 +148,82 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, const QDa
     QString openingText = QStringLiteral("0");
     dialogs.askText(QStringLiteral("Saldo Inicial"),
                     QStringLiteral("Informe o saldo inicial do Fluxo de Caixa"), openingText);
-    Money balance;
-    if (const auto opening = Money::parse(openingText))
-        balance = *opening;
+    Money opening;
+    if (const auto parsed = Money::parse(openingText))
+        opening = *parsed;
     else
         dialogs.showMessage(ReportPrompts::invalidNumberMessage());
+    return Parameters{detailed, onlyReal, onlyOpen, *period, opening};
+}
 
-    QStringList out = ReportHtml::header(QStringLiteral("Fluxo de Caixa "));
-    out << ReportHtml::periodBlock(period->start, period->end);
+// ---------------------------------------------------------------------------------
+// The rows
+
+// One title due on the day, with the amount that counts: the settled amount of a
+// settled title, else its value.
+struct DayTitle {
+    QString number;
+    QString due;
+    Money value;
+};
+
+// The titles of one side due on one day, read once, forward, straight from the
+// engine on the side's query, whose statement is set for the whole walk.
+class DayTitles
+{
+public:
+    DayTitles(const Side &side, const QString &day, Dialogs &dialogs)
+        : m_side(side), m_q(*side.query), m_dialogs(dialogs)
+    {
+        m_q.close();
+        m_q.setParamText(0, day);
+        m_q.open();
+        if (m_q.eof())
+            return;
+        m_numtit = m_q.requireField(QStringLiteral("NUMTIT"));
+        m_datven = m_q.requireField(QStringLiteral("DATVEN"));
+        m_sittit = m_q.requireField(QStringLiteral("SITTIT"));
+        m_vlrtit = m_q.requireField(QStringLiteral("VLRTIT"));
+        m_settled = m_q.requireField(side.settledColumn);
+    }
+
+    bool next(DayTitle &title)
+    {
+        if (m_started && !m_q.eof())
+            m_q.next();
+        m_started = true;
+        if (m_q.eof())
+            return false;
+        const int column = m_q.fieldText(m_sittit) == m_side.settled ? m_settled : m_vlrtit;
+        // A title whose amount cannot be read counts as nothing, after the message.
+        title.value = Money();
+        if (const auto v = m_q.money(column))
+            title.value = *v;
+        else
+            m_dialogs.showMessage(ReportPrompts::invalidNumberMessage());
+        title.number = m_q.fieldText(m_numtit);
+        title.due = m_q.fieldText(m_datven);
+        return true;
+    }
+
+    void close() { m_q.close(); }
+
+private:
+    const Side &m_side;
+    QueryDataset &m_q;
+    Dialogs &m_dialogs;
+    bool m_started = false;
+    int m_numtit = -1, m_datven = -1, m_sittit = -1, m_vlrtit = -1, m_settled = -1;
+};
+
+// ---------------------------------------------------------------------------------
+// The page
+
+// The title, the period, the table's heading row and the opening balance's row.
+void writeHead(QStringList &out, const Parameters &p)
+{
+    out << ReportHtml::header(QStringLiteral("Fluxo de Caixa "));
+    out << ReportHtml::periodBlock(p.period.start, p.period.end);
     out << QStringLiteral("<!-- Tabela do Extrato - CABEÇALHO --> ")
         << QStringLiteral("<table border=1 cellspacing=0 cellpadding=0 width=800>")
         << QStringLiteral("<!-- Linha Do Cabeçalho -->") << QStringLiteral(" <tr>  ")
@@ -169,9 +239,10 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, const QDa
         << QStringLiteral("   &nbsp;<B><U>C/D</U></B> ") << QStringLiteral("   </td>  ")
         << QStringLiteral("</tr> ");
 
+    const Money balance = p.opening;
     out << QStringLiteral("<!-- Linha de Registro Saldo Inicial --> ") << QStringLiteral(" <tr> ")
         << QStringLiteral("   <td width=100 valign=top >  ") << QStringLiteral("   &nbsp; ")
-        << QStringLiteral("   <!-- Data -->   ") << escape(period->start)
+        << QStringLiteral("   <!-- Data -->   ") << escape(p.period.start)
         << QStringLiteral("   </td>   ") << QStringLiteral("   <td width=450 valign=top >   ")
         << QStringLiteral("   &nbsp;  ") << QStringLiteral("   <!-- Movimento -->  ")
         << QStringLiteral("   Saldo Inicial   ") << QStringLiteral("   </td>  ")
@@ -190,67 +261,84 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, const QDa
         << QStringLiteral("   &nbsp;  ") << QStringLiteral("   <!-- C/D -->  ")
         << (balance < Money() ? markD : markC) << QStringLiteral("   </td>   ")
         << QStringLiteral(" </tr>   ");
+}
 
-    const Side sides[2] = {{data.ADOQuery_CRE200, QStringLiteral("CRE200"),
-                            QStringLiteral("Recebido"), QStringLiteral("VLRREC"),
-                            QStringLiteral("Entradas de Caixa "), true},
-                           {data.ADOQuery_CAP100, QStringLiteral("CAP100"), QStringLiteral("Pago"),
+// One side's titles of the day, listed when asked for, and the day's subtotal row of
+// the side when it moves the balance.
+void writeSide(QStringList &out, const Parameters &p, const Side &side, const QString &day,
+               Money &balance, Dialogs &dialogs)
+{
+    DayTitles titles(side, day, dialogs);
+    Money subtotal;
+    Money titleBalance = balance;
+    DayTitle title;
+    for (bool firstRow = true; titles.next(title); firstRow = false) {
+        if (p.detailed) {
+            if (firstRow)
+                appendGroupRow(out, day, side.group);
+            titleBalance += side.inflow ? title.value : -title.value;
+            appendTitleRow(out, side, title.number, title.due, title.value, titleBalance);
+        }
+        subtotal += title.value;
+    }
+    titles.close();
+    if (!subtotal.isZero()) {
+        balance += side.inflow ? subtotal : -subtotal;
+        appendSyntheticRow(out, side, day, p.detailed, subtotal, balance);
+    }
+}
+
+// The whole page: the opening row carries the start date, the walk begins the day
+// after, the receivables of each day before its payables.
+void writePage(QStringList &out, const Parameters &p, MainDatasets &data, Dialogs &dialogs)
+{
+    writeHead(out, p);
+    const Side sides[2] = {{data.ADOQuery_CRE200, QStringLiteral("CRE200"), Situation::Received,
+                            QStringLiteral("VLRREC"), QStringLiteral("Entradas de Caixa "), true},
+                           {data.ADOQuery_CAP100, QStringLiteral("CAP100"), Situation::Paid,
                             QStringLiteral("VLRPAG"), QStringLiteral("Saída de Caixa "), false}};
     for (const Side &side : sides) {
         side.query->close();
-        side.query->setSql(statement(side, onlyOpen, onlyReal));
+        side.query->setSql(statement(side, p.onlyOpen, p.onlyReal));
     }
-
-    // Each day's titles are read once, forward, straight from the engine; the grids
-    // on these objects hear of it once, when the walk is over.
+    // The grids on these objects hear of the walk once, when it is over.
     const ControlsDisabled quietReceivables(*sides[0].query);
     const ControlsDisabled quietPayables(*sides[1].query);
     // Cancelled, the run stops here and no page is written.
     ProgressTask progress(QStringLiteral("Gerando relatório…"), QStringLiteral("Fluxo de Caixa"),
-                          period->startDate.daysTo(period->endDate));
-    // The opening row carries the start date; the walk begins the day after.
-    for (QDate day = period->startDate.addDays(1); day <= period->endDate; day = day.addDays(1)) {
-        progress.step(period->startDate.daysTo(day));
+                          p.period.startDate.daysTo(p.period.endDate));
+    Money balance = p.opening;
+    for (QDate day = p.period.startDate.addDays(1); day <= p.period.endDate; day = day.addDays(1)) {
+        progress.step(p.period.startDate.daysTo(day));
         const QString dayText = Values::formatDate(day);
-        for (const Side &side : sides) {
-            QueryDataset *q = side.query;
-            q->close();
-            q->setParamText(0, dayText);
-            q->open();
-            Money subtotal;
-            Money titleBalance = balance;
-            if (!q->eof()) {
-                const int numtit = q->requireField(QStringLiteral("NUMTIT"));
-                const int datven = q->requireField(QStringLiteral("DATVEN"));
-                const int sittit = q->requireField(QStringLiteral("SITTIT"));
-                const int vlrtit = q->requireField(QStringLiteral("VLRTIT"));
-                const int settled = q->requireField(side.settledColumn);
-                for (bool firstRow = true; !q->eof(); q->next(), firstRow = false) {
-                    const int column = q->fieldText(sittit) == side.settled ? settled : vlrtit;
-                    // A title whose amount cannot be read counts as nothing, after the message.
-                    Money value;
-                    if (const auto v = q->money(column))
-                        value = *v;
-                    else
-                        dialogs.showMessage(ReportPrompts::invalidNumberMessage());
-                    if (detailed) {
-                        if (firstRow)
-                            appendGroupRow(out, dayText, side.group);
-                        titleBalance += side.inflow ? value : -value;
-                        appendTitleRow(out, side, q->fieldText(numtit), q->fieldText(datven), value,
-                                       titleBalance);
-                    }
-                    subtotal += value;
-                }
-            }
-            q->close();
-            if (!subtotal.isZero()) {
-                balance += side.inflow ? subtotal : -subtotal;
-                appendSyntheticRow(out, side, dayText, detailed, subtotal, balance);
-            }
-        }
+        for (const Side &side : sides)
+            writeSide(out, p, side, dayText, balance, dialogs);
     }
     out << ReportHtml::footer();
+}
+
+} // namespace
+
+namespace CashFlowReport {
+
+QString fileName()
+{
+    return QStringLiteral("Fluxo_de_caixa.html");
+}
+
+std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, const QDate &today)
+{
+    return build(data, dialogs, today, today.addDays(30));
+}
+
+std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, const QDate &start,
+                                 const QDate &end)
+{
+    const auto p = askParameters(dialogs, start, end);
+    if (!p)
+        return std::nullopt;
+    QStringList out;
+    writePage(out, *p, data, dialogs);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "db/MainDatasets.h"
 #include "db/Money.h"
 #include "db/TextFold.h"
+#include "db/Vocabulary.h"
 #include "prompts/Dialogs.h"
 #include "prompts/ProgressTask.h"
 #include "reports/ReportFile.h"
@@ -22,13 +23,13 @@ namespace {
 const QString labelIndent = QStringLiteral("   &nbsp;&nbsp;&nbsp;&nbsp;");
 const QString revenueLabel = QStringLiteral("Receita Operacional Bruta (Venda/Serviço)");
 
-struct ExpenseClass {
-    const char *clagas;    // also the total row's label
-    const char *heading;   // label of the heading row of the detail listing
-    int totalDots;         // dots after the total label
-    int lineDots;          // the dot line under it
-    const char *movements; // condition of the treasury movements that count with it
-    const char *result;    // the result row that follows the class, if any
+struct ResultClass {
+    StoredText clagas;      // also the total row's label
+    const char *heading;    // label of the heading row of the detail listing
+    int totalDots;          // dots after the total label
+    int lineDots;           // the dot line under it
+    QString (*movements)(); // condition of the treasury movements that count with it
+    const char *result;     // the result row that follows the class, if any
     int resultDots;
 };
 
@@ -37,26 +38,47 @@ QString dots(int n)
     return QString(n, QLatin1Char('.'));
 }
 
-const QVector<ExpenseClass> &expenseClasses()
+// The movements of one kind over the period.
+QString movementsOfKind(StoredText kind)
 {
-    static const QVector<ExpenseClass> classes{
-        {"Custo Operacional (Direto)", "Custo Operacional (Direto)", 0, 69, nullptr, nullptr, 0},
-        {"Impostos", "Impostos", 17, 79, nullptr, "Resultado Operacional Liquido", 17},
-        {"Despesas com Pessoal", "Despesas com Pessoal", 6, 69, nullptr, nullptr, 0},
-        {"Custos Fixos (Indiretos)", "Custos Fixos (Indiretos)", 5, 68, nullptr, nullptr, 0},
-        {"Despesas Comerciais", "Despesas Comerciais", 9, 68, nullptr, nullptr, 0},
-        {"Despesas Administrativas", "Despesas Administrativa", 3, 68,
-         " WHERE DATMOV >= :Param1 AND DATMOV <= :Param2 AND ((TIPMOV = \"Pagamentos Diversos\") "
-         "or (TIPMOV = \"Cheque Avulso\")) ",
+    return QStringLiteral(" WHERE DATMOV >= :Param1 AND DATMOV <= :Param2 AND TIPMOV = \"%1\"")
+        .arg(kind);
+}
+
+QString revenueMovements()
+{
+    return movementsOfKind(MovementType::SundryReceipts);
+}
+
+QString administrativeMovements()
+{
+    return QStringLiteral(" WHERE DATMOV >= :Param1 AND DATMOV <= :Param2 AND ((TIPMOV = \"%1\") "
+                          "or (TIPMOV = \"%2\")) ")
+        .arg(MovementType::SundryPayments)
+        .arg(MovementType::LooseCheque);
+}
+
+QString financialMovements()
+{
+    return movementsOfKind(MovementType::BankCharges);
+}
+
+const std::array<ResultClass, 9> &expenseClasses()
+{
+    static const std::array<ResultClass, 9> classes{{
+        {ExpenseClass::OperatingCost, "Custo Operacional (Direto)", 0, 69, nullptr, nullptr, 0},
+        {ExpenseClass::Taxes, "Impostos", 17, 79, nullptr, "Resultado Operacional Liquido", 17},
+        {ExpenseClass::Personnel, "Despesas com Pessoal", 6, 69, nullptr, nullptr, 0},
+        {ExpenseClass::FixedCosts, "Custos Fixos (Indiretos)", 5, 68, nullptr, nullptr, 0},
+        {ExpenseClass::Commercial, "Despesas Comerciais", 9, 68, nullptr, nullptr, 0},
+        {ExpenseClass::Administrative, "Despesas Administrativa", 3, 68, administrativeMovements,
          nullptr, 0},
-        {"Despesas Financeiras", "Despesas Financeiras", 9, 68,
-         " WHERE DATMOV >= :Param1 AND DATMOV <= :Param2 AND TIPMOV = \"Tarifas e Outros Débitos "
-         "Financeiros\"",
-         "Lucro Bruto", 47},
-        {"Retiradas de Sócios", "Retiradas de Sócios", 11, 68, nullptr, nullptr, 0},
-        {"Investimentos e Aplicações", "Investimentos e Aplicações", 2, 66, nullptr,
-         "Lucro Líquido", 44},
-    };
+        {ExpenseClass::Financial, "Despesas Financeiras", 9, 68, financialMovements, "Lucro Bruto",
+         47},
+        {ExpenseClass::PartnerWithdrawals, "Retiradas de Sócios", 11, 68, nullptr, nullptr, 0},
+        {ExpenseClass::Investments, "Investimentos e Aplicações", 2, 66, nullptr, "Lucro Líquido",
+         44},
+    }};
     return classes;
 }
 
@@ -64,12 +86,11 @@ QString classSql(const QString &clagas)
 {
     return QStringLiteral("SELECT * FROM CAP100") +
            QStringLiteral(" WHERE DATVEN >= :Param1 AND DATVEN <= :Param2 AND CLAGAS = \"%1\" "
-                          "AND ((SITTIT = \"Aberto\") OR (SITTIT = \"Pago\"))")
-               .arg(clagas);
+                          "AND ((SITTIT = \"%2\") OR (SITTIT = \"%3\"))")
+               .arg(clagas)
+               .arg(Situation::Open)
+               .arg(Situation::Paid);
 }
-
-const char *const revenueMovements =
-    " WHERE DATMOV >= :Param1 AND DATMOV <= :Param2 AND TIPMOV = \"Recebimento Diversos\"";
 
 // The three closing cells every row of the detail kind shares.
 void appendEmptyCells(QStringList &out)
@@ -93,6 +114,26 @@ void appendDetailRow(QStringList &out, const QString &text)
     appendHeadingRow(out, {QStringLiteral("   ") + QStringLiteral("&nbsp;").repeated(14), text});
 }
 
+// What the user answered: whether the titles and movements of each line are listed,
+// and the period.
+struct Parameters {
+    bool detail;
+    ReportPrompts::Period period;
+};
+
+std::optional<Parameters> askParameters(Dialogs &dialogs)
+{
+    const bool detail = ReportPrompts::askOption(
+        dialogs, QStringLiteral("Deseja listar os Títulos que compõe os Gastos?"));
+    const auto period = ReportPrompts::askPeriod(dialogs, QStringLiteral("01/01/1950"),
+                                                 QStringLiteral("01/01/2900"), true);
+    if (!period)
+        return std::nullopt;
+    return Parameters{detail, *period};
+}
+
+// The rows and the page together: each line's sum is read and its row written in
+// turn, and with the detail listing each title or movement is written as it is read.
 class Run
 {
 public:
@@ -176,13 +217,15 @@ public:
     {
         const QString sql = QStringLiteral("SELECT * FROM CRE200") +
                             QStringLiteral(" WHERE DATVEN >= :Param1 AND DATVEN <= :Param2 AND "
-                                           "((SITTIT = \"Aberto\") OR (SITTIT = \"Recebido\"))");
+                                           "((SITTIT = \"%1\") OR (SITTIT = \"%2\"))")
+                                .arg(Situation::Open)
+                                .arg(Situation::Received);
         if (m_detail)
             appendHeadingRow(
                 m_out, {QStringLiteral("   &nbsp;<B>") + revenueLabel + QStringLiteral("</B>")});
-        m_gross += titles(m_data.ADOQuery_CRE200, sql, QStringLiteral("Recebido"),
-                          QStringLiteral("VLRREC"));
-        m_gross += m_detail ? movements(QString::fromLatin1(revenueMovements)) : m_revenueMovements;
+        m_gross +=
+            titles(m_data.ADOQuery_CRE200, sql, Situation::Received, QStringLiteral("VLRREC"));
+        m_gross += m_detail ? movements(revenueMovements()) : m_revenueMovements;
         m_result = m_gross;
         m_out << QStringLiteral("<!-- Linha Do Cabeçalho -->") << QStringLiteral(" <tr>")
               << QStringLiteral("   <td  width=400 valign=top align=left >")
@@ -199,15 +242,15 @@ public:
 
     void expenses()
     {
-        for (const ExpenseClass &c : expenseClasses()) {
-            const QString clagas = QString::fromUtf8(c.clagas);
+        for (const ResultClass &c : expenseClasses()) {
+            const QString clagas = c.clagas;
             Money classSum;
             if (m_detail) {
                 appendHeadingRow(m_out, {labelIndent, labelIndent + QString::fromUtf8(c.heading)});
-                classSum = titles(m_data.ADOQuery_CAP100, classSql(clagas), QStringLiteral("Pago"),
+                classSum = titles(m_data.ADOQuery_CAP100, classSql(clagas), Situation::Paid,
                                   QStringLiteral("VLRPAG"));
                 if (c.movements)
-                    classSum += movements(QString::fromUtf8(c.movements));
+                    classSum += movements(c.movements());
             } else {
                 classSum = m_classSums[std::size_t(&c - expenseClasses().data())];
             }
@@ -325,15 +368,17 @@ private:
     // condition would give it, by the same case- and accent-blind equality.
     void sumInOnePass(bool revenue, bool expenses)
     {
-        const QVector<ExpenseClass> &classes = expenseClasses();
+        const auto &classes = expenseClasses();
         if (expenses) {
             QVector<QString> names;
-            for (const ExpenseClass &c : classes)
-                names << QString::fromUtf8(c.clagas);
-            const QString settled = QStringLiteral("Pago");
+            for (const ResultClass &c : classes)
+                names << c.clagas;
+            const QString settled = Situation::Paid;
             walk(QStringLiteral("SELECT CLAGAS, SITTIT, VLRPAG, VLRTIT FROM CAP100 WHERE DATVEN >= "
-                                ":Param1 AND DATVEN <= :Param2 AND ((SITTIT = \"Aberto\") OR "
-                                "(SITTIT = \"Pago\"))"),
+                                ":Param1 AND DATVEN <= :Param2 AND ((SITTIT = \"%1\") OR "
+                                "(SITTIT = \"%2\"))")
+                     .arg(Situation::Open)
+                     .arg(Situation::Paid),
                  [&](const QueryDataset &q) {
                      const int i = matchIndex(names, q.fieldText(0));
                      if (i >= 0)
@@ -349,10 +394,8 @@ private:
         if (!revenue && !expenses)
             return;
         // The kinds of movement that count, and where: -1 is the revenue.
-        const QVector<QString> kinds{QStringLiteral("Recebimento Diversos"),
-                                     QStringLiteral("Pagamentos Diversos"),
-                                     QStringLiteral("Cheque Avulso"),
-                                     QStringLiteral("Tarifas e Outros Débitos Financeiros")};
+        const QVector<QString> kinds{MovementType::SundryReceipts, MovementType::SundryPayments,
+                                     MovementType::LooseCheque, MovementType::BankCharges};
         const int administrative = 5;
         const int financial = 6;
         const int target[] = {-1, administrative, administrative, financial};
@@ -423,13 +466,10 @@ QString fileName()
 
 std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs)
 {
-    const bool detail = ReportPrompts::askOption(
-        dialogs, QStringLiteral("Deseja listar os Títulos que compõe os Gastos?"));
-    const auto period = ReportPrompts::askPeriod(dialogs, QStringLiteral("01/01/1950"),
-                                                 QStringLiteral("01/01/2900"), true);
-    if (!period)
+    const auto p = askParameters(dialogs);
+    if (!p)
         return std::nullopt;
-    return Run(data, dialogs, detail, *period).page();
+    return Run(data, dialogs, p->detail, p->period).page();
 }
 
 void run(MainDatasets &data, Dialogs &dialogs)

@@ -1,5 +1,7 @@
 #include "reports/ReportHtml.h"
 
+#include "reports/PageWriter.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -30,6 +32,29 @@ QString escape(const QString &text)
     return out;
 }
 
+namespace {
+
+// "%10.2f" with a decimal comma, built in `buf`: two decimals, a comma,
+// right-aligned in ten places, whatever the C locale.
+constexpr int amountWidth = 10;
+using AmountBuffer = char[amountWidth + 400]; // room for any finite double in fixed form
+
+QLatin1StringView formatAmount(double value, AmountBuffer &buf)
+{
+    char *digits = buf + amountWidth;
+    const auto written =
+        std::to_chars(digits, buf + sizeof buf, value, std::chars_format::fixed, 2);
+    const int length = int(written.ptr - digits);
+    for (char *c = digits; c != written.ptr; ++c)
+        if (*c == '.')
+            *c = ',';
+    const int pad = length < amountWidth ? amountWidth - length : 0;
+    std::fill(digits - pad, digits, ' ');
+    return QLatin1StringView(digits - pad, pad + length);
+}
+
+} // namespace
+
 QString amount(Money value)
 {
     return amount(value.toDouble());
@@ -37,20 +62,30 @@ QString amount(Money value)
 
 QString amount(double value)
 {
-    // "%10.2f" with a decimal comma, built in one buffer: two decimals, a comma,
-    // right-aligned in ten places, whatever the C locale.
-    constexpr int width = 10;
-    char buf[width + 400]; // room for any finite double in fixed form
-    char *digits = buf + width;
-    const auto written =
-        std::to_chars(digits, buf + sizeof buf, value, std::chars_format::fixed, 2);
-    const int length = int(written.ptr - digits);
-    for (char *c = digits; c != written.ptr; ++c)
-        if (*c == '.')
-            *c = ',';
-    const int pad = length < width ? width - length : 0;
-    std::fill(digits - pad, digits, ' ');
-    return QString::fromLatin1(digits - pad, pad + length);
+    AmountBuffer buf;
+    return formatAmount(value, buf).toString();
+}
+
+void appendAmount(PageWriter &out, Money value)
+{
+    AmountBuffer buf;
+    out.append(formatAmount(value.toDouble(), buf));
+}
+
+void appendEscaped(PageWriter &out, QStringView text)
+{
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != u'&' && c != u'<' && c != u'>')
+            continue;
+        out.append(text.sliced(from, i - from));
+        out.append(c == u'&'   ? QLatin1StringView("&amp;")
+                   : c == u'<' ? QLatin1StringView("&lt;")
+                               : QLatin1StringView("&gt;"));
+        from = i + 1;
+    }
+    out.append(text.sliced(from));
 }
 
 QStringList header(const QString &title)

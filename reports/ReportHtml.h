@@ -4,6 +4,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+class PageWriter;
 
 // The pieces every report page shares: header, echo blocks, the period block, the
 // amount cells and the footer.
@@ -16,6 +19,11 @@ QString escape(const QString &text);
 // "%10.2f" with a decimal comma: 1234,5 -> "   1234,50".
 QString amount(Money value);
 QString amount(double value);
+
+// The same two, written into the line being written, without a string of their own:
+// what a row of a long page is made of.
+void appendEscaped(PageWriter &out, QStringView text);
+void appendAmount(PageWriter &out, Money value);
 
 // The twelve header lines with the report's title.
 QStringList header(const QString &title);

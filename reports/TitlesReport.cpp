@@ -5,13 +5,17 @@
 #include "db/Money.h"
 #include "db/UserError.h"
 #include "db/Values.h"
+#include "db/Vocabulary.h"
 #include "prompts/Dialogs.h"
 #include "prompts/ProgressTask.h"
+#include "reports/PageWriter.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
+#include "titles/TitleDatasets.h"
 
 #include <array>
+#include <charconv>
 
 using ReportHtml::amount;
 using ReportHtml::escape;
@@ -23,57 +27,111 @@ const QString redClose = QStringLiteral("   </Font>");
 const QString space = QStringLiteral("   &nbsp;");
 
 struct ClassCode {
-    const char *clagas;
+    StoredText clagas;
     const char *code;
     const char *legend;
 };
 
 constexpr std::array<ClassCode, 9> classCodes{{
-    {"Custo Operacional (Direto)", "CO", "CO - Custo Operacional (Direto)"},
-    {"Impostos", "IM", "IM - Impostos"},
-    {"Custos Fixos (Indiretos)", "CF", "CF - Custos Fixos (Indiretos)"},
-    {"Despesas com Pessoal", "DP", "DP - Despesas com Pessoal "},
-    {"Despesas Comerciais", "DC", "DC - Despesas Comerciais"},
-    {"Despesas Administrativas", "DA", "DA - Despesas Administrativas "},
-    {"Despesas Financeiras", "DF", "DF - Despesas Financeiras "},
-    {"Retiradas de Sócios", "RS", "RS - Retiradas de Sócios "},
-    {"Investimentos e Aplicações", "IA", "IA - Investimentos e Aplicações "},
+    {ExpenseClass::OperatingCost, "CO", "CO - Custo Operacional (Direto)"},
+    {ExpenseClass::Taxes, "IM", "IM - Impostos"},
+    {ExpenseClass::FixedCosts, "CF", "CF - Custos Fixos (Indiretos)"},
+    {ExpenseClass::Personnel, "DP", "DP - Despesas com Pessoal "},
+    {ExpenseClass::Commercial, "DC", "DC - Despesas Comerciais"},
+    {ExpenseClass::Administrative, "DA", "DA - Despesas Administrativas "},
+    {ExpenseClass::Financial, "DF", "DF - Despesas Financeiras "},
+    {ExpenseClass::PartnerWithdrawals, "RS", "RS - Retiradas de Sócios "},
+    {ExpenseClass::Investments, "IA", "IA - Investimentos e Aplicações "},
 }};
 
-QString classCode(const QString &clagas)
+// The class's two letters; nullptr for a text that is no class.
+const char *classCode(const QString &clagas)
 {
-    static const auto names = [] {
-        std::array<std::pair<QString, QString>, classCodes.size()> out;
-        for (std::size_t i = 0; i < classCodes.size(); ++i)
-            out[i] = {QString::fromUtf8(classCodes[i].clagas),
-                      QString::fromUtf8(classCodes[i].code)};
-        return out;
-    }();
-    for (const auto &[name, code] : names)
-        if (clagas == name)
-            return code;
-    return QString();
+    for (const ClassCode &c : classCodes)
+        if (clagas == c.clagas)
+            return c.code;
+    return nullptr;
 }
 
-// A cell: its opening line, a blank, its comment and its content.
-void appendCell(QStringList &out, const QString &opening, const QString &comment,
-                const QStringList &content)
+// ---------------------------------------------------------------------------------
+// The questions
+
+// What the user answered: the order, the period and the three filters (the expense
+// class is asked for payables only).
+struct Parameters {
+    TitleKind kind;
+    bool receivable;
+    bool byName;
+    ReportPrompts::Period period;
+    ReportPrompts::TextFilter type;
+    ReportPrompts::TextFilter expense;
+    ReportPrompts::TextFilter situation;
+};
+
+std::optional<Parameters> askParameters(Dialogs &dialogs, TitleKind kind)
 {
-    out << opening << space << comment << content << QStringLiteral("   </td>");
+    const bool receivable = kind == TitleKind::Receivable;
+    const QString none =
+        QStringLiteral(", deixar (Todos) quando não desejar utilizar nenhum filtro:");
+    const bool byName = ReportPrompts::askOption(
+        dialogs, receivable ? QStringLiteral("Ordenar por Nome do Cliente?")
+                            : QStringLiteral("Ordenar por Nome do Fornecedor?"));
+    const auto period = ReportPrompts::askPeriod(dialogs, QStringLiteral("01/01/1950"),
+                                                 QStringLiteral("01/01/2900"), true);
+    if (!period)
+        return std::nullopt;
+    Parameters p{kind, receivable, byName, *period, {}, {}, {}};
+    p.type = ReportPrompts::askFilter(dialogs, QStringLiteral("Filtro Tipo de Título"),
+                                      QStringLiteral("Informe o tipo de título [Real, Previsão]") +
+                                          none);
+    if (!receivable)
+        p.expense =
+            ReportPrompts::askFilter(dialogs, QStringLiteral("Filtro Tipo de Gasto"),
+                                     QStringLiteral("Informe o tipo de gasto para Filtro") + none);
+    p.situation = ReportPrompts::askFilter(
+        dialogs, QStringLiteral("Filtro Tipo de Situação"),
+        receivable ? QStringLiteral("Informe o tipo de Situação [Aberto, Recebido, Substituido, "
+                                    "Cancelado, Protestado]") +
+                         none
+                   : QStringLiteral("Informe o tipo de Situação [Aberto, Pago, Cancelado, "
+                                    "Protestado]") +
+                         none);
+    return p;
 }
 
-// The same with one line of content, or with it in red; no list is built per cell.
-void appendCell(QStringList &out, const QString &opening, const QString &comment,
-                const QString &content)
-{
-    out << opening << space << comment << content << QStringLiteral("   </td>");
-}
+// ---------------------------------------------------------------------------------
+// The rows
 
-void appendRedCell(QStringList &out, const QString &opening, const QString &comment,
-                   const QString &content)
+// The statement of the answers and its parameters: conditions in the order type,
+// class, situation, period, and the parameters alike.
+std::pair<QString, QStringList> titleStatement(const Parameters &p)
 {
-    out << opening << space << comment << redOpen << content << redClose
-        << QStringLiteral("   </td>");
+    const QString table = TitleKinds::tableName(p.kind);
+    QStringList conditions;
+    QStringList params;
+    if (p.type.active) {
+        conditions << QStringLiteral("TIPTIT LIKE :Param%1");
+        params << p.type.pattern;
+    }
+    if (p.expense.active) {
+        conditions << (p.type.active ? QStringLiteral("CLAGAS like :Param%1")
+                                     : QStringLiteral("CLAGAS LIKE :Param%1"));
+        params << p.expense.pattern;
+    }
+    if (p.situation.active) {
+        conditions << QStringLiteral("SITTIT like :Param%1");
+        params << p.situation.pattern;
+    }
+    conditions << QStringLiteral("DATVEN >= :Param%1") << QStringLiteral("DATVEN <= :Param%1");
+    params << p.period.start << p.period.end;
+    for (int i = 0; i < conditions.size(); ++i)
+        conditions[i] = conditions[i].arg(i + 1);
+    const QString sql = QStringLiteral("SELECT * FROM %1, PES085").arg(table) +
+                        QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")) +
+                        QStringLiteral(" AND PES085.CNPCPF = %1.CNPCPF").arg(table) +
+                        (p.byName ? QStringLiteral(" Order By PES085.NOMEMP,DATVEN")
+                                  : QStringLiteral(" Order By DATVEN"));
+    return {sql, params};
 }
 
 // Makes the first row current when it goes, after the controls are back.
@@ -93,114 +151,204 @@ private:
     Dataset &m_dataset;
 };
 
-} // namespace
+// One title as the page shows it. The days count from today for an open title and
+// from the settlement for a settled one.
+struct TitleRow {
+    QString number;
+    QString name;
+    QString due;
+    QString situation;
+    QString type;
+    QString expenseClass;
+    bool settled = false;
+    QString settledOn;
+    QString account;
+    QString document;
+    qint64 days = 0;
+    Money value;
+    Money interest;
+    Money fine;
+    Money paid;
+};
 
-namespace TitlesReport {
-
-QString fileName(TitleKind kind)
+// The titles of the statement, read once, forward, straight from the engine, on the
+// kind's title search query. When the walk ends (or stops on a bad date) the search
+// grid gets the same rows from the start, as after a plain open.
+class TitleRows
 {
-    return kind == TitleKind::Receivable ? QStringLiteral("Contas_a_Receber.html")
-                                         : QStringLiteral("Contas_a_Pagar.html");
+public:
+    TitleRows(QueryDataset &query, const Parameters &p, const QDate &today, ProgressTask &progress)
+        : m_q(query), m_rewind(query), m_quiet(query), m_progress(progress), m_today(today),
+          m_settled(p.receivable ? Situation::Received : Situation::Paid)
+    {
+        const auto [sql, params] = titleStatement(p);
+        m_q.close();
+        m_q.setSql(sql);
+        for (int i = 0; i < params.size(); ++i)
+            m_q.setParamText(i, params[i]);
+        m_q.open();
+        m_numtit = m_q.requireField(QStringLiteral("NUMTIT"));
+        m_nomemp = m_q.requireField(QStringLiteral("NOMEMP"));
+        m_sittit = m_q.requireField(QStringLiteral("SITTIT"));
+        m_datbai = m_q.requireField(QStringLiteral("DATBAI"));
+        m_numcon = m_q.requireField(QStringLiteral("NUMCON"));
+        m_doclan = m_q.requireField(QStringLiteral("DOCLAN"));
+        m_datven = m_q.requireField(QStringLiteral("DATVEN"));
+        m_vlrtit = m_q.requireField(QStringLiteral("VLRTIT"));
+        m_vlrjur = m_q.requireField(QStringLiteral("VLRJUR"));
+        m_vlrmul = m_q.requireField(QStringLiteral("VLRMUL"));
+        m_paid = m_q.requireField(TitleKinds::settledColumn(p.kind));
+        m_tiptit = m_q.requireField(QStringLiteral("TIPTIT"));
+        m_clagas = p.receivable ? -1 : m_q.requireField(QStringLiteral("CLAGAS"));
+    }
+
+    // Reads the next title into `row`; false after the last one. A title whose due
+    // or settlement date cannot be read stops the report with a message naming it.
+    bool next(TitleRow &row)
+    {
+        if (m_started)
+            m_q.next();
+        else
+            m_q.first();
+        m_started = true;
+        if (m_q.eof())
+            return false;
+        m_progress.step(++m_count);
+        row.number = m_q.fieldText(m_numtit);
+        row.situation = m_q.fieldText(m_sittit);
+        row.settled = row.situation == m_settled;
+        row.due = m_q.fieldText(m_datven);
+        const auto due = Values::parseDate(row.due);
+        if (!due)
+            throw UserError(QStringLiteral("Título %1: a Data do Vencimento \"%2\" não é uma data "
+                                           "válida (DD/MM/AAAA).")
+                                .arg(row.number, row.due));
+        row.name = m_q.fieldText(m_nomemp);
+        row.days = (row.settled ? settledOn(row) : m_today).daysTo(*due);
+        row.value = money(m_vlrtit);
+        row.interest = money(m_vlrjur);
+        row.fine = money(m_vlrmul);
+        row.paid = money(m_paid);
+        row.type = m_q.fieldText(m_tiptit);
+        if (m_clagas >= 0)
+            row.expenseClass = m_q.fieldText(m_clagas);
+        return true;
+    }
+
+private:
+    // The settlement date, account and document of a settled title.
+    QDate settledOn(TitleRow &row)
+    {
+        row.settledOn = m_q.fieldText(m_datbai);
+        const auto date = Values::parseDate(row.settledOn);
+        if (!date)
+            throw UserError(
+                row.settledOn.isEmpty()
+                    ? QStringLiteral("Título %1: está %2, mas a Data da Baixa está vazia; "
+                                     "informe a Data da Baixa do título.")
+                          .arg(row.number, row.situation)
+                    : QStringLiteral("Título %1: a Data da Baixa \"%2\" não é uma data válida "
+                                     "(DD/MM/AAAA); corrija a Data da Baixa do título.")
+                          .arg(row.number, row.settledOn));
+        row.account = m_q.fieldText(m_numcon);
+        row.document = m_q.fieldText(m_doclan);
+        return *date;
+    }
+
+    // Empty or unreadable, an amount counts as nothing.
+    Money money(int column) const { return m_q.money(column).value_or(Money()); }
+
+    QueryDataset &m_q;
+    const BackToFirst m_rewind;
+    const ControlsDisabled m_quiet;
+    ProgressTask &m_progress;
+    qint64 m_count = 0;
+    const QDate m_today;
+    const QString m_settled;
+    bool m_started = false;
+    int m_numtit, m_nomemp, m_sittit, m_datbai, m_numcon, m_doclan, m_datven, m_vlrtit, m_vlrjur,
+        m_vlrmul, m_paid, m_tiptit, m_clagas;
+};
+
+// ---------------------------------------------------------------------------------
+// The page
+
+// A cell: its opening line, a blank and its comment, then its content, then the
+// closing line.
+void openCell(PageWriter &out, const QString &opening, const QString &comment)
+{
+    out << opening << space << comment;
 }
 
-std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, TitleKind kind,
-                                 const QDate &today)
+void closeCell(PageWriter &out)
 {
-    const bool receivable = kind == TitleKind::Receivable;
-    const QString table = TitleKinds::tableName(kind);
-    const QString settled = receivable ? QStringLiteral("Recebido") : QStringLiteral("Pago");
-    const QString none =
-        QStringLiteral(", deixar (Todos) quando não desejar utilizar nenhum filtro:");
+    out << QStringLiteral("   </td>");
+}
 
-    const bool byName = ReportPrompts::askOption(
-        dialogs, receivable ? QStringLiteral("Ordenar por Nome do Cliente?")
-                            : QStringLiteral("Ordenar por Nome do Fornecedor?"));
-    const auto period = ReportPrompts::askPeriod(dialogs, QStringLiteral("01/01/1950"),
-                                                 QStringLiteral("01/01/2900"), true);
-    if (!period)
-        return std::nullopt;
-    const auto type = ReportPrompts::askFilter(
-        dialogs, QStringLiteral("Filtro Tipo de Título"),
-        QStringLiteral("Informe o tipo de título [Real, Previsão]") + none);
-    ReportPrompts::TextFilter expense;
-    if (!receivable)
-        expense =
-            ReportPrompts::askFilter(dialogs, QStringLiteral("Filtro Tipo de Gasto"),
-                                     QStringLiteral("Informe o tipo de gasto para Filtro") + none);
-    const auto situation = ReportPrompts::askFilter(
-        dialogs, QStringLiteral("Filtro Tipo de Situação"),
-        receivable ? QStringLiteral("Informe o tipo de Situação [Aberto, Recebido, Substituido, "
-                                    "Cancelado, Protestado]") +
-                         none
-                   : QStringLiteral("Informe o tipo de Situação [Aberto, Pago, Cancelado, "
-                                    "Protestado]") +
-                         none);
+// A cell of one line of content, or with it in red.
+void appendCell(PageWriter &out, const QString &opening, const QString &comment,
+                const QString &content)
+{
+    out << opening << space << comment << content << QStringLiteral("   </td>");
+}
 
-    // Conditions in the order type, class, situation, period; parameters alike.
-    QStringList conditions;
-    QStringList params;
-    if (type.active) {
-        conditions << QStringLiteral("TIPTIT LIKE :Param%1");
-        params << type.pattern;
-    }
-    if (expense.active) {
-        conditions << (type.active ? QStringLiteral("CLAGAS like :Param%1")
-                                   : QStringLiteral("CLAGAS LIKE :Param%1"));
-        params << expense.pattern;
-    }
-    if (situation.active) {
-        conditions << QStringLiteral("SITTIT like :Param%1");
-        params << situation.pattern;
-    }
-    conditions << QStringLiteral("DATVEN >= :Param%1") << QStringLiteral("DATVEN <= :Param%1");
-    params << period->start << period->end;
-    for (int i = 0; i < conditions.size(); ++i)
-        conditions[i] = conditions[i].arg(i + 1);
-    const QString sql = QStringLiteral("SELECT * FROM %1, PES085").arg(table) +
-                        QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")) +
-                        QStringLiteral(" AND PES085.CNPCPF = %1.CNPCPF").arg(table) +
-                        (byName ? QStringLiteral(" Order By PES085.NOMEMP,DATVEN")
-                                : QStringLiteral(" Order By DATVEN"));
+void appendRedCell(PageWriter &out, const QString &opening, const QString &comment,
+                   const QString &content)
+{
+    out << opening << space << comment << redOpen << content << redClose
+        << QStringLiteral("   </td>");
+}
 
-    // Cancelled, the run stops here and no page is written.
-    ProgressTask progress(QStringLiteral("Gerando relatório…"),
-                          receivable ? QStringLiteral("Relatório de Contas a Receber")
-                                     : QStringLiteral("Relatório de Contas a Pagar"));
-    QueryDataset *q = receivable ? data.ADOQuery_CRE200 : data.ADOQuery_CAP100;
-    // The rows are read once, forward, straight from the engine; when the walk ends
-    // (or stops on a bad date) the search grid gets the same rows from the start,
-    // as after a plain open.
-    const BackToFirst rewind(*q);
-    ControlsDisabled quiet(*q);
-    q->close();
-    q->setSql(sql);
-    for (int i = 0; i < params.size(); ++i)
-        q->setParamText(i, params[i]);
-    q->open();
+// One line of text from the file, escaped, or of an amount.
+void escapedLine(PageWriter &out, const QString &text)
+{
+    ReportHtml::appendEscaped(out, text);
+    out.endLine();
+}
 
-    QStringList out =
-        ReportHtml::header(receivable ? QStringLiteral("Relatório de Contas a Receber")
-                                      : QStringLiteral("Relatório de Contas a Pagar"));
+void amountLine(PageWriter &out, Money value)
+{
+    ReportHtml::appendAmount(out, value);
+    out.endLine();
+}
+
+// The openings of the table's cells, in the order of the columns.
+struct Cells {
+    QString title = QStringLiteral("   <td width=180 valign=top >");
+    QString name = QStringLiteral("   <td width=650 valign=top >");
+    QString due = QStringLiteral("   <td width=100 valign=top align=right>");
+    QString days = QStringLiteral("   <td width=100 valign=top align=Center>");
+    QString amount = QStringLiteral("   <td width=180 valign=top align=right>");
+    QString text = QStringLiteral("   <td width=100 valign=top >");
+    QString expenseClass = QStringLiteral("   <td width=40 valign=top >");
+};
+
+// The title, the answers echoed, and the table's heading row.
+void writeHead(PageWriter &out, const Parameters &p)
+{
+    const bool receivable = p.receivable;
+    out << ReportHtml::header(receivable ? QStringLiteral("Relatório de Contas a Receber")
+                                         : QStringLiteral("Relatório de Contas a Pagar"));
     const QString by = receivable ? QStringLiteral("Cliente") : QStringLiteral("Fornecedor");
     out << ReportHtml::echoBlock(QStringLiteral("Ordenado"),
                                  QStringLiteral("<!---  Por Data de Vencimento, Por ") + by +
                                      QStringLiteral(" -->"),
-                                 byName ? QStringLiteral("Por ") + by
-                                        : (receivable ? QStringLiteral("Por data de Vencimento")
-                                                      : QStringLiteral("Por Data de Vencimento")))
+                                 p.byName ? QStringLiteral("Por ") + by
+                                          : (receivable ? QStringLiteral("Por data de Vencimento")
+                                                        : QStringLiteral("Por Data de Vencimento")))
         << QStringLiteral("<BR>");
     out << ReportHtml::echoBlock(QStringLiteral("Filtro Tipo de Título"),
                                  QStringLiteral("<!---  Tipo: Somente Real, Com Previsões -->"),
-                                 type.echo)
+                                 p.type.echo)
         << QStringLiteral("<BR>");
     if (!receivable)
         out << QStringLiteral("<Font Size = 3><B>Filtro Gasto:</B>")
-            << QStringLiteral("<!---  Relação de Gastos -->") << expense.echo
+            << QStringLiteral("<!---  Relação de Gastos -->") << p.expense.echo
             << QStringLiteral("</Font> ") << QStringLiteral("<BR>");
     out << ReportHtml::echoBlock(QStringLiteral("Filtro Situação"),
-                                 QStringLiteral("<!---  SITUAÇÃO DO TÍTULO -->"), situation.echo)
+                                 QStringLiteral("<!---  SITUAÇÃO DO TÍTULO -->"), p.situation.echo)
         << QStringLiteral("<BR>");
-    out << ReportHtml::periodBlock(period->start, period->end);
+    out << ReportHtml::periodBlock(p.period.start, p.period.end);
 
     out << QStringLiteral("<!-- Tabela do - CABEÇALHO -->")
         << QStringLiteral("<table border=1 cellspacing=0 cellpadding=0 width=1200>")
@@ -228,140 +376,176 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, TitleKind
         out << QStringLiteral("   <td width=40 valign=Center align=Center>")
             << QStringLiteral("   &nbsp;<B><U>Gasto</U></B>") << QStringLiteral("   </td>");
     out << QStringLiteral("</tr>");
+}
 
-    const QString titleCell = QStringLiteral("   <td width=180 valign=top >");
-    const QString nameCell = QStringLiteral("   <td width=650 valign=top >");
-    const QString dueCell = QStringLiteral("   <td width=100 valign=top align=right>");
-    const QString daysCell = QStringLiteral("   <td width=100 valign=top align=Center>");
-    const QString amountCell = QStringLiteral("   <td width=180 valign=top align=right>");
-    const QString textCell = QStringLiteral("   <td width=100 valign=top >");
-    const QString classCell = QStringLiteral("   <td width=40 valign=top >");
-    const QString nameComment = receivable ? QStringLiteral("   <!-- CLIENTE -->")
-                                           : QStringLiteral("   <!-- Fornecedor -->");
-    const QString paidComment = receivable ? QStringLiteral("   <!-- Valor Recebido -->")
-                                           : QStringLiteral("   <!-- Valor Pago -->");
-
-    const int numtit = q->requireField(QStringLiteral("NUMTIT"));
-    const int nomemp = q->requireField(QStringLiteral("NOMEMP"));
-    const int sittit = q->requireField(QStringLiteral("SITTIT"));
-    const int datbai = q->requireField(QStringLiteral("DATBAI"));
-    const int numcon = q->requireField(QStringLiteral("NUMCON"));
-    const int doclan = q->requireField(QStringLiteral("DOCLAN"));
-    const int datven = q->requireField(QStringLiteral("DATVEN"));
-    const int vlrtit = q->requireField(QStringLiteral("VLRTIT"));
-    const int vlrjur = q->requireField(QStringLiteral("VLRJUR"));
-    const int vlrmul = q->requireField(QStringLiteral("VLRMUL"));
-    const int paid = q->requireField(TitleKinds::settledColumn(kind));
-    const int tiptit = q->requireField(QStringLiteral("TIPTIT"));
-    const int clagas = receivable ? -1 : q->requireField(QStringLiteral("CLAGAS"));
-
-    Money totalValue, totalInterest, totalFine, totalPaid;
-    auto money = [&](int column) {
-        // Empty or unreadable, an amount counts as nothing.
-        return q->money(column).value_or(Money());
-    };
-    qint64 rows = 0;
-    for (q->first(); !q->eof(); q->next()) {
-        progress.step(++rows);
-        const QString number = q->fieldText(numtit);
-        const QString situationText = q->fieldText(sittit);
-        const bool isSettled = situationText == settled;
-        const QString dueText = q->fieldText(datven);
-        const auto due = Values::parseDate(dueText);
-        if (!due)
-            throw UserError(QStringLiteral("Título %1: a Data do Vencimento \"%2\" não é uma data "
-                                           "válida (DD/MM/AAAA).")
-                                .arg(number, dueText));
-        QDate from = today;
-        QStringList name{escape(q->fieldText(nomemp))};
-        if (isSettled) {
-            const QString settledText = q->fieldText(datbai);
-            const auto settledOn = Values::parseDate(settledText);
-            if (!settledOn)
-                throw UserError(
-                    settledText.isEmpty()
-                        ? QStringLiteral("Título %1: está %2, mas a Data da Baixa está vazia; "
-                                         "informe a Data da Baixa do título.")
-                              .arg(number, situationText)
-                        : QStringLiteral("Título %1: a Data da Baixa \"%2\" não é uma data válida "
-                                         "(DD/MM/AAAA); corrija a Data da Baixa do título.")
-                              .arg(number, settledText));
-            from = *settledOn;
-            name << QStringLiteral("<hr>")
-                 << QStringLiteral("   &nbsp;&nbsp;&nbsp;<b>Data da Baixa:</b>")
-                 << escape(settledText) << QStringLiteral("<br>")
-                 << QStringLiteral("   &nbsp;&nbsp;&nbsp;<b>Conta:</b>")
-                 << escape(q->fieldText(numcon)) << QStringLiteral("   &nbsp;<b>Documento:</b>")
-                 << escape(q->fieldText(doclan));
-        }
-        const Money value = money(vlrtit);
-        const Money interest = money(vlrjur);
-        const Money fine = money(vlrmul);
-        const Money paidValue = money(paid);
-        totalValue += value;
-        totalInterest += interest;
-        totalFine += fine;
-        totalPaid += paidValue;
-        const QString typeText = q->fieldText(tiptit);
-
-        out << QStringLiteral(" <!-- Linha de Registro -->") << QStringLiteral(" <tr> ");
-        appendCell(out, titleCell, QStringLiteral("   <!-- Titulo -->"), escape(number));
-        appendCell(out, nameCell, nameComment, name);
-        appendCell(out, dueCell, QStringLiteral("   <!-- Vencimento -->"), escape(dueText));
-        const qint64 days = from.daysTo(*due);
-        if (days < 0)
-            appendRedCell(out, daysCell, QStringLiteral("   <!-- Atraso -->"),
-                          QString::number(days));
-        else
-            appendCell(out, daysCell, QStringLiteral("   <!-- Atraso -->"), QString::number(days));
-        appendCell(out, amountCell, QStringLiteral("   <!-- Valor -->"), amount(value));
-        appendRedCell(out, amountCell, QStringLiteral("   <!-- Juros -->"), amount(interest));
-        appendRedCell(out, amountCell, QStringLiteral("   <!-- Multa -->"), amount(fine));
-        appendCell(out, amountCell, paidComment, amount(paidValue));
-        if (typeText == QLatin1String("Real"))
-            appendCell(out, textCell, QStringLiteral("   <!-- Tipo -->"), escape(typeText));
-        else
-            appendRedCell(out, textCell, QStringLiteral("   <!-- Tipo -->"), escape(typeText));
-        appendCell(out, textCell, QStringLiteral("   <!-- Situação -->"), escape(situationText));
-        if (!receivable) {
-            const QString code = classCode(q->fieldText(clagas));
-            appendCell(out, classCell, QStringLiteral("   <!-- Gasto -->"),
-                       code.isEmpty() ? QStringList() : QStringList{code});
-        }
-        out << QStringLiteral(" </tr>");
+// One title's row, written straight as it is read: a page of many titles is made
+// of these. A settled title shows its settlement under the name.
+void writeRow(PageWriter &out, const Parameters &p, const Cells &cells, const TitleRow &row)
+{
+    out << QStringLiteral(" <!-- Linha de Registro -->") << QStringLiteral(" <tr> ");
+    openCell(out, cells.title, QStringLiteral("   <!-- Titulo -->"));
+    escapedLine(out, row.number);
+    closeCell(out);
+    openCell(out, cells.name,
+             p.receivable ? QStringLiteral("   <!-- CLIENTE -->")
+                          : QStringLiteral("   <!-- Fornecedor -->"));
+    escapedLine(out, row.name);
+    if (row.settled) {
+        out << QStringLiteral("<hr>")
+            << QStringLiteral("   &nbsp;&nbsp;&nbsp;<b>Data da Baixa:</b>");
+        escapedLine(out, row.settledOn);
+        out << QStringLiteral("<br>") << QStringLiteral("   &nbsp;&nbsp;&nbsp;<b>Conta:</b>");
+        escapedLine(out, row.account);
+        out << QStringLiteral("   &nbsp;<b>Documento:</b>");
+        escapedLine(out, row.document);
     }
+    closeCell(out);
+    openCell(out, cells.due, QStringLiteral("   <!-- Vencimento -->"));
+    escapedLine(out, row.due);
+    closeCell(out);
+    openCell(out, cells.days, QStringLiteral("   <!-- Atraso -->"));
+    char days[24];
+    const auto end = std::to_chars(days, days + sizeof days, row.days).ptr;
+    if (row.days < 0)
+        out << redOpen;
+    out.append(QLatin1StringView(days, end - days));
+    out.endLine();
+    if (row.days < 0)
+        out << redClose;
+    closeCell(out);
+    openCell(out, cells.amount, QStringLiteral("   <!-- Valor -->"));
+    amountLine(out, row.value);
+    closeCell(out);
+    for (const auto &[comment, value] :
+         {std::pair{QStringLiteral("   <!-- Juros -->"), row.interest},
+          std::pair{QStringLiteral("   <!-- Multa -->"), row.fine}}) {
+        openCell(out, cells.amount, comment);
+        out << redOpen;
+        amountLine(out, value);
+        out << redClose;
+        closeCell(out);
+    }
+    openCell(out, cells.amount,
+             p.receivable ? QStringLiteral("   <!-- Valor Recebido -->")
+                          : QStringLiteral("   <!-- Valor Pago -->"));
+    amountLine(out, row.paid);
+    closeCell(out);
+    openCell(out, cells.text, QStringLiteral("   <!-- Tipo -->"));
+    const bool real = row.type == TitleType::Real;
+    if (!real)
+        out << redOpen;
+    escapedLine(out, row.type);
+    if (!real)
+        out << redClose;
+    closeCell(out);
+    openCell(out, cells.text, QStringLiteral("   <!-- Situação -->"));
+    escapedLine(out, row.situation);
+    closeCell(out);
+    if (!p.receivable) {
+        openCell(out, cells.expenseClass, QStringLiteral("   <!-- Gasto -->"));
+        if (const char *code = classCode(row.expenseClass)) {
+            out.append(QLatin1StringView(code));
+            out.endLine();
+        }
+        closeCell(out);
+    }
+    out << QStringLiteral(" </tr>");
+}
 
+struct Totals {
+    Money value;
+    Money interest;
+    Money fine;
+    Money paid;
+};
+
+// The total row, the end of the table and, for payables, the legend of the classes.
+void writeEnd(PageWriter &out, const Parameters &p, const Cells &cells, const Totals &total)
+{
     out << QStringLiteral(" <!-- Linha de TOTAL -->") << QStringLiteral(" <tr> ");
-    appendCell(out, titleCell, QStringLiteral("   <!-- Titulo -->"),
-               {QStringLiteral("<b>TOTAL</b>")});
-    appendCell(out, nameCell, QStringLiteral("   <!-- Fornecedor -->"), {space});
-    appendCell(out, dueCell, QStringLiteral("   <!-- Vencimento -->"), {space});
-    appendCell(out, daysCell, QStringLiteral("   <!-- Atraso -->"), {space});
-    appendCell(out, amountCell, QStringLiteral("   <!-- Valor -->"), {amount(totalValue)});
-    appendRedCell(out, amountCell, QStringLiteral("   <!-- Juros -->"), amount(totalInterest));
-    appendRedCell(out, amountCell, QStringLiteral("   <!-- Multa -->"), amount(totalFine));
-    appendCell(out, amountCell, QStringLiteral("   <!-- Valor Pago -->"), {amount(totalPaid)});
-    appendCell(out, textCell, QStringLiteral("   <!-- Tipo -->"), {space});
-    appendCell(out, textCell, QStringLiteral("   <!-- Situação -->"), {space});
-    if (!receivable)
-        appendCell(out, classCell, QStringLiteral("   <!-- Gasto -->"), {space});
+    appendCell(out, cells.title, QStringLiteral("   <!-- Titulo -->"),
+               QStringLiteral("<b>TOTAL</b>"));
+    appendCell(out, cells.name, QStringLiteral("   <!-- Fornecedor -->"), space);
+    appendCell(out, cells.due, QStringLiteral("   <!-- Vencimento -->"), space);
+    appendCell(out, cells.days, QStringLiteral("   <!-- Atraso -->"), space);
+    appendCell(out, cells.amount, QStringLiteral("   <!-- Valor -->"), amount(total.value));
+    appendRedCell(out, cells.amount, QStringLiteral("   <!-- Juros -->"), amount(total.interest));
+    appendRedCell(out, cells.amount, QStringLiteral("   <!-- Multa -->"), amount(total.fine));
+    appendCell(out, cells.amount, QStringLiteral("   <!-- Valor Pago -->"), amount(total.paid));
+    appendCell(out, cells.text, QStringLiteral("   <!-- Tipo -->"), space);
+    appendCell(out, cells.text, QStringLiteral("   <!-- Situação -->"), space);
+    if (!p.receivable)
+        appendCell(out, cells.expenseClass, QStringLiteral("   <!-- Gasto -->"), space);
     out << QStringLiteral(" </tr>");
 
     out << QStringLiteral(" </table>");
-    if (!receivable) {
+    if (!p.receivable) {
         out << QStringLiteral(" <br>")
             << QStringLiteral(" <b>Legenda da Classificação de Gasto</b>");
         for (const ClassCode &c : classCodes)
             out << QStringLiteral(" <br>") << QString::fromUtf8(c.legend);
     }
     out << QStringLiteral(" </Body>");
-    return out;
+}
+
+// The whole page, the rows written as they are read.
+void writePage(PageWriter &out, const Parameters &p, TitleRows &rows)
+{
+    writeHead(out, p);
+    const Cells cells;
+    Totals total;
+    TitleRow row;
+    while (rows.next(row)) {
+        total.value += row.value;
+        total.interest += row.interest;
+        total.fine += row.fine;
+        total.paid += row.paid;
+        writeRow(out, p, cells, row);
+    }
+    writeEnd(out, p, cells, total);
+}
+
+// Reads the titles of the answers and writes their page.
+void write(PageWriter &out, MainDatasets &data, const Parameters &p, const QDate &today)
+{
+    // Cancelled, the run stops here and no page is written.
+    ProgressTask progress(QStringLiteral("Gerando relatório…"),
+                          p.receivable ? QStringLiteral("Relatório de Contas a Receber")
+                                       : QStringLiteral("Relatório de Contas a Pagar"));
+    TitleRows rows(*TitleKinds::searchQuery(data, p.kind), p, today, progress);
+    writePage(out, p, rows);
+}
+
+} // namespace
+
+namespace TitlesReport {
+
+QString fileName(TitleKind kind)
+{
+    return kind == TitleKind::Receivable ? QStringLiteral("Contas_a_Receber.html")
+                                         : QStringLiteral("Contas_a_Pagar.html");
+}
+
+std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs, TitleKind kind,
+                                 const QDate &today)
+{
+    const auto p = askParameters(dialogs, kind);
+    if (!p)
+        return std::nullopt;
+    QStringList lines;
+    PageWriter out(lines);
+    write(out, data, *p, today);
+    return lines;
 }
 
 void run(MainDatasets &data, Dialogs &dialogs, TitleKind kind, const QDate &today)
 {
-    if (const auto lines = build(data, dialogs, kind, today))
-        ReportFile::publish(fileName(kind), *lines, dialogs);
+    const auto p = askParameters(dialogs, kind);
+    if (!p)
+        return;
+    // The page goes straight into the file as the rows are read.
+    ReportFile::publish(fileName(kind), dialogs,
+                        [&](PageWriter &out) { write(out, data, *p, today); });
 }
 
 } // namespace TitlesReport

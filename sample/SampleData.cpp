@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/Money.h"
 #include "db/SqlStatement.h"
+#include "db/Vocabulary.h"
 #include "registers/TaxId.h"
 
 #include <QCoreApplication>
@@ -363,9 +364,9 @@ private:
             out << t;
             return &out.last();
         };
-        const QString direct = QStringLiteral("Custo Operacional (Direto)");
-        const QString fixed = QStringLiteral("Custos Fixos (Indiretos)");
-        const QString admin = QStringLiteral("Despesas Administrativas");
+        const QString direct = ExpenseClass::OperatingCost;
+        const QString fixed = ExpenseClass::FixedCosts;
+        const QString admin = ExpenseClass::Administrative;
         static const double energy[] = {468.32, 512.90, 497.15, 431.08, 455.67, 489.24};
         static const double paper[] = {2840.00, 0, 3125.50, 2310.75, 0, 2975.00};
         for (int k = 0; k < 6; ++k) {
@@ -401,10 +402,11 @@ private:
         // party's rates, the extended due date from the due date.
         const double perDay = value.toDouble() * (p.rate / 3000.0);
         const Money fine = cents(value.times(p.fine / 100.0));
-        Row row = {{"NUMTIT", t.number},      {"CNPCPF", p.number},     {"DATEMI", iso(t.issued)},
-                   {"VLRTIT", amount(value)}, {"DATVEN", iso(t.due)},   {"DATPRO", iso(t.due)},
-                   {"JURDIA", perDay},        {"VLRMUL", amount(fine)}, {"OBSTIT", p.work},
-                   {"TIPTIT", "Real"}};
+        Row row = {{"NUMTIT", t.number},      {"CNPCPF", p.number},
+                   {"DATEMI", iso(t.issued)}, {"VLRTIT", amount(value)},
+                   {"DATVEN", iso(t.due)},    {"DATPRO", iso(t.due)},
+                   {"JURDIA", perDay},        {"VLRMUL", amount(fine)},
+                   {"OBSTIT", p.work},        {"TIPTIT", QString(TitleType::Real)}};
         if (t.payable)
             row += Row{{"CLAGAS", t.expenseClass}};
         if (t.invoice)
@@ -422,7 +424,7 @@ private:
         const bool settled = t.payment != Payment::NotYet && paid < m_today;
         const QString paidColumn = t.payable ? QStringLiteral("VLRPAG") : QStringLiteral("VLRREC");
         if (!settled) {
-            row += Row{{"SITTIT", "Aberto"}};
+            row += Row{{"SITTIT", QString(Situation::Open)}};
             insert(m_db, t.payable ? "CAP100" : "CRE200", row);
             return;
         }
@@ -438,7 +440,7 @@ private:
             abatement = -difference;
 
         const QString document = nextDocument(t);
-        row += Row{{"SITTIT", t.payable ? "Pago" : "Recebido"},
+        row += Row{{"SITTIT", QString(t.payable ? Situation::Paid : Situation::Received)},
                    {"VLRJUR", amount(interest)},
                    {"VLRABT", amount(abatement)},
                    {"DATBAI", iso(paid)},
@@ -449,14 +451,13 @@ private:
 
         Movement m{t.account, paid, document, {}, {}, confirmed, {}};
         if (t.payable) {
-            m.type = t.cheque ? QStringLiteral("Pagamento com Cheque (Baixa Contas a Pagar)")
-                              : QStringLiteral("Pagamento com Débito (Baixa Contas a Pagar)");
-            m.sign = QStringLiteral("Débito");
+            m.type = t.cheque ? MovementType::PayableByCheque : MovementType::PayableByDebit;
+            m.sign = Sign::Debit;
             m.history = QStringLiteral("Pagamentos Título do ") + t.number +
                         (t.cheque ? QStringLiteral(" Com Cheque") : QStringLiteral(" Com Débito"));
         } else {
-            m.type = QStringLiteral("Recebimento de Título (Baixa Contas a Receber)");
-            m.sign = QStringLiteral("Crédito");
+            m.type = MovementType::Receivable;
+            m.sign = Sign::Credit;
             m.history = QStringLiteral("Recebimento do Título ") + t.number;
         }
         m_movements << m;
@@ -482,8 +483,8 @@ private:
             m_movements << Movement{Bank,
                                     date,
                                     QStringLiteral("TAR-") + date.toString("MMyyyy"),
-                                    "Tarifas e Outros Débitos Financeiros",
-                                    "Débito",
+                                    MovementType::BankCharges,
+                                    Sign::Debit,
                                     reais(39.90),
                                     "Tarifas Bancária: pacote de serviços do mês"};
         }
@@ -495,20 +496,20 @@ private:
     {
         const QDate date = m_today.addDays(-35);
         const QString document = QStringLiteral("TRF-0001");
-        const QString type = QStringLiteral("Transferências (Entre Contas)");
+        const QString type = MovementType::Transfer;
         const Money value = reais(2000);
         m_movements << Movement{Bank,
                                 date,
                                 document,
                                 type,
-                                "Débito",
+                                Sign::Debit,
                                 value,
                                 "Transferências entre contas, Conta Destino:" + CoopBank};
         m_movements << Movement{CoopBank,
                                 date,
                                 document,
                                 type,
-                                "Crédito",
+                                Sign::Credit,
                                 value,
                                 "Transferências entre contas, Conta Crédito:" + Bank,
                                 true};
@@ -526,7 +527,7 @@ private:
                 {"CREDEB", m.sign},
                 {"VLRMOV", amount(m.value)},
                 {"HISMOV", m.history},
-                {"CONMOV", reconciled ? "Sim" : "Não"},
+                {"CONMOV", QString(reconciled ? Reconciled::Yes : Reconciled::No)},
                 {"EMICHE", m.transferCredit ? QVariant(QString("")) : QVariant()}});
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Vocabulary.h"
+
 #include <QString>
 
 #include <optional>
@@ -17,15 +19,15 @@ namespace TitleRules {
 
 inline QString defaultType()
 {
-    return QStringLiteral("Real");
+    return TitleType::Real;
 }
 inline QString defaultSituation()
 {
-    return QStringLiteral("Aberto");
+    return Situation::Open;
 }
 inline QString defaultExpenseClass()
 {
-    return QStringLiteral("Despesas Administrativas");
+    return ExpenseClass::Administrative;
 }
 
 inline QString interestMessage()

@@ -1,42 +1,43 @@
 #include "treasury/MovementTypes.h"
 
 #include "db/Dataset.h"
+#include "db/Vocabulary.h"
 
 namespace MovementTypes {
 
 QString payableByDebit()
 {
-    return QStringLiteral("Pagamento com Débito (Baixa Contas a Pagar)");
+    return MovementType::PayableByDebit;
 }
 
 QString payableByCheque()
 {
-    return QStringLiteral("Pagamento com Cheque (Baixa Contas a Pagar)");
+    return MovementType::PayableByCheque;
 }
 
 QString receivable()
 {
-    return QStringLiteral("Recebimento de Título (Baixa Contas a Receber)");
+    return MovementType::Receivable;
 }
 
 QString transfer()
 {
-    return QStringLiteral("Transferências (Entre Contas)");
+    return MovementType::Transfer;
 }
 
 QString credit()
 {
-    return QStringLiteral("Crédito");
+    return Sign::Credit;
 }
 
 QString debit()
 {
-    return QStringLiteral("Débito");
+    return Sign::Debit;
 }
 
 QString notReconciled()
 {
-    return QStringLiteral("Não");
+    return Reconciled::No;
 }
 
 Action actionFor(const QString &type, const QString &sign)
@@ -57,13 +58,13 @@ Action actionFor(const QString &type, const QString &sign)
 std::optional<Defaults> defaultsFor(const QString &type)
 {
     // The templates end in a blank: the user completes them by typing on.
-    if (type == QStringLiteral("Pagamentos Diversos"))
+    if (type == MovementType::SundryPayments)
         return Defaults{QStringLiteral("Pagamentos Diversos (Sem Baixa CPA) referente: "), debit()};
-    if (type == QStringLiteral("Tarifas e Outros Débitos Financeiros"))
+    if (type == MovementType::BankCharges)
         return Defaults{QStringLiteral("Tarifas Bancária: "), debit()};
-    if (type == QStringLiteral("Recebimento Diversos"))
+    if (type == MovementType::SundryReceipts)
         return Defaults{QStringLiteral("Recebimento (Sem Baixa CRE) referente: "), credit()};
-    if (type == QStringLiteral("Cheque Avulso"))
+    if (type == MovementType::LooseCheque)
         return Defaults{
             QStringLiteral("Cheque Avulso (Sem Baixa CPA) nominal a:... Para Pagamento de:... "),
             debit()};

@@ -5,6 +5,7 @@
 #include "db/MainDatasets.h"
 #include "db/UserError.h"
 #include "db/Values.h"
+#include "db/Vocabulary.h"
 #include "prompts/Dialogs.h"
 #include "titles/TitleDatasets.h"
 #include "treasury/MovementTypes.h"
@@ -29,7 +30,7 @@ QString paidMessage(const QString &number)
 
 bool isSettledSituation(const QString &situation)
 {
-    return situation == QLatin1String("Pago") || situation == QLatin1String("Recebido");
+    return situation == Situation::Paid || situation == Situation::Received;
 }
 
 // What the movement still lacks for the title to take it as its settlement: the
@@ -178,7 +179,7 @@ bool TitleSettlement::settle()
     const bool hasRow = row.isActive() && row.recNo() >= 0;
     const QString number = hasRow ? row.fieldText(QStringLiteral("NUMTIT")) : QString();
     const QString situation = hasRow ? row.fieldText(QStringLiteral("SITTIT")) : QString();
-    if (situation == QLatin1String("Aberto"))
+    if (situation == Situation::Open)
         return settleOpenTitle(number);
     if (!hasRow || isSettledSituation(situation))
         Dialogs::instance().showMessage(paidMessage(number));

@@ -31,8 +31,6 @@
 
 namespace {
 
-const QColor ReportFrame(0x5c, 0x35, 0x66);
-
 QToolButton *searchButton(const char *name, const QString &text, const QString &hint,
                           QWidget *parent)
 {
@@ -82,12 +80,38 @@ TreasuryPage::TreasuryPage(MainDatasets &data, TForm_TESTC *transferDialog, QWid
     QVBoxLayout *page = frame.body();
     page->setSpacing(5);
 
+    // The four steps in a column, the statement's button at the top right.
     auto *body = new QHBoxLayout;
     body->setSpacing(8);
     auto *steps = new QVBoxLayout;
     steps->setSpacing(5);
+    steps->addWidget(buildGeneralStep());
+    steps->addWidget(buildTypeStep());
+    steps->addWidget(buildAmountStep());
+    steps->addWidget(buildReconciledStep());
+    // The two short lists open as the user types.
+    for (DBComboBox *list : {m_sign, m_reconciled})
+        list->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    steps->addStretch(1);
+    body->addLayout(steps, 1);
+    body->addLayout(buildStatementButton());
+    page->addLayout(body, 1);
+    buildBottomBar(frame);
 
-    // Step 1: account, date (with the calendar beside it) and document.
+    // The account statement's line buffer: never shown.
+    m_reportLines = new QListWidget(this);
+    m_reportLines->setObjectName(QStringLiteral("ListBox_Tesouraria"));
+    m_reportLines->hide();
+
+    setKeyboardOrder();
+    connectEntries();
+    followDate();
+}
+
+// Step 1: account (with its two search buttons), date (with the calendar beside it)
+// and document.
+QGroupBox *TreasuryPage::buildGeneralStep()
+{
     auto *step1 =
         stepBox(QStringLiteral("Passo 1 - Dados Gerais do Movimento"), "GroupBox_Passo1", this);
     m_account = new DBEdit(m_movements, QStringLiteral("NUMCON"), 0, step1);
@@ -97,6 +121,8 @@ TreasuryPage::TreasuryPage(MainDatasets &data, TForm_TESTC *transferDialog, QWid
     auto *movements =
         searchButton("SpeedButton13", QStringLiteral("??"),
                      QStringLiteral("Consulta Movimento de Tesouraria Lançados"), step1);
+    connect(movements, &QToolButton::clicked, this, &TreasuryPage::movementSearchRequested);
+    connect(accounts, &QToolButton::clicked, this, &TreasuryPage::accountSearchRequested);
     auto *accountRow = new QHBoxLayout;
     accountRow->setSpacing(3);
     accountRow->addWidget(m_account, 1);
@@ -125,8 +151,12 @@ TreasuryPage::TreasuryPage(MainDatasets &data, TForm_TESTC *transferDialog, QWid
     g1->addWidget(m_calendar, 0, 3, 4, 1);
     g1->setRowStretch(3, 1);
     g1->setColumnStretch(1, 1);
-    steps->addWidget(step1);
+    return step1;
+}
 
+// Step 2: the movement type, which drives the rest.
+QGroupBox *TreasuryPage::buildTypeStep()
+{
     auto *step2 =
         stepBox(QStringLiteral("Passo 2 - Defina o tipo de movimentação"), "GroupBox_Passo2", this);
     m_type = new DBComboBox(m_movements, QStringLiteral("TIPMOV"), Schema::movementTypes(), step2);
@@ -135,8 +165,12 @@ TreasuryPage::TreasuryPage(MainDatasets &data, TForm_TESTC *transferDialog, QWid
     gridOf(step2)->addWidget(caption(QStringLiteral("Tipo de Movimentação"), m_type, step2), 0, 0);
     gridOf(step2)->addWidget(m_type, 0, 1);
     gridOf(step2)->setColumnStretch(1, 1);
-    steps->addWidget(step2);
+    return step2;
+}
 
+// Step 3: credit or debit, the amount and the history.
+QGroupBox *TreasuryPage::buildAmountStep()
+{
     auto *step3 = stepBox(QStringLiteral("Passo 3 - Movimento na Conta"), "GroupBox_Passo3", this);
     m_sign = new DBComboBox(m_movements, QStringLiteral("CREDEB"), Schema::creditDebit(), step3);
     m_sign->setObjectName(QStringLiteral("DBComboBox_TES310_CREDEB"));
@@ -153,8 +187,12 @@ TreasuryPage::TreasuryPage(MainDatasets &data, TForm_TESTC *transferDialog, QWid
     g3->addWidget(m_history, 1, 1, 1, 3);
     g3->setColumnStretch(1, 1);
     g3->setColumnStretch(3, 1);
-    steps->addWidget(step3);
+    return step3;
+}
 
+// Step 4: whether the movement is reconciled.
+QGroupBox *TreasuryPage::buildReconciledStep()
+{
     auto *step4 = stepBox(QStringLiteral("Passo 4 - Movimento na Conta"), "GroupBox_Passo4", this);
     m_reconciled = new DBComboBox(m_movements, QStringLiteral("CONMOV"), Schema::yesNo(), step4);
     m_reconciled->setObjectName(QStringLiteral("DBComboBox_TES310_CONMOV"));
@@ -163,14 +201,14 @@ TreasuryPage::TreasuryPage(MainDatasets &data, TForm_TESTC *transferDialog, QWid
     m_sign->setMinimumContentsLength(8);
     gridOf(step4)->addWidget(m_reconciled, 0, 1);
     gridOf(step4)->setColumnStretch(2, 1);
-    steps->addWidget(step4);
-    // The two short lists open as the user types.
-    for (DBComboBox *list : {m_sign, m_reconciled})
-        list->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    steps->addStretch(1);
-    body->addLayout(steps, 1);
+    return step4;
+}
 
-    auto *statement = new PictureButton(QString::fromLatin1(Icons::Report), ReportFrame, this);
+// The account statement's picture button, in the reports' colour.
+QVBoxLayout *TreasuryPage::buildStatementButton()
+{
+    auto *statement =
+        new PictureButton(QString::fromLatin1(Icons::Report), PageStyle::Reports.strong, this);
     statement->setObjectName(QStringLiteral("Panel_Extrato"));
     statement->setPictureObjectName(QStringLiteral("Image_Extrato"));
     statement->setFrameHint(QStringLiteral("Click para executar o relatorio de Extrato de Conta"));
@@ -183,27 +221,29 @@ TreasuryPage::TreasuryPage(MainDatasets &data, TForm_TESTC *transferDialog, QWid
     auto *side = new QVBoxLayout;
     side->addWidget(statement, 0, Qt::AlignTop | Qt::AlignHCenter);
     side->addStretch(1);
-    body->addLayout(side);
-    page->addLayout(body, 1);
+    return side;
+}
 
+void TreasuryPage::buildBottomBar(PageFrame &frame)
+{
     BackFrame *back =
         frame.addBack(QStringLiteral("Image_Voltar6"), QStringLiteral("Volta ao Fluxo do Processo"),
                       QStringLiteral("GroupBox_Voltar6"));
     connect(back, &BackFrame::clicked, this, &TreasuryPage::backRequested);
     m_navigator = frame.addNavigator(m_movements, QStringLiteral("DBNavigator_TES310"));
+}
 
-    // The account statement's line buffer: never shown.
-    m_reportLines = new QListWidget(this);
-    m_reportLines->setObjectName(QStringLiteral("ListBox_Tesouraria"));
-    m_reportLines->hide();
-
+void TreasuryPage::setKeyboardOrder()
+{
     const QList<QWidget *> order = {m_account, m_date,  m_document, m_type,
                                     m_sign,    m_value, m_history,  m_reconciled};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
+}
 
-    connect(movements, &QToolButton::clicked, this, &TreasuryPage::movementSearchRequested);
-    connect(accounts, &QToolButton::clicked, this, &TreasuryPage::accountSearchRequested);
+// Leaving the type selector, the calendar, and the calendar following the date.
+void TreasuryPage::connectEntries()
+{
     m_type->installEventFilter(this);
     connect(m_calendar, &QCalendarWidget::clicked, this,
             &TreasuryPage::MonthCalendar_TES310_datmovClick);
@@ -216,7 +256,6 @@ TreasuryPage::TreasuryPage(MainDatasets &data, TForm_TESTC *transferDialog, QWid
         if (column == m_movements->fieldIndex(QStringLiteral("DATMOV")))
             followDate();
     });
-    followDate();
 }
 
 bool TreasuryPage::eventFilter(QObject *watched, QEvent *event)

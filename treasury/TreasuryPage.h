@@ -10,8 +10,11 @@ class MainDatasets;
 class DBComboBox;
 class DBEdit;
 class DBNavigator;
+class PageFrame;
 class QCalendarWidget;
+class QGroupBox;
 class QListWidget;
+class QVBoxLayout;
 class TForm_TESTC;
 class TableDataset;
 
@@ -57,6 +60,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QGroupBox *buildGeneralStep();
+    QGroupBox *buildTypeStep();
+    QGroupBox *buildAmountStep();
+    QGroupBox *buildReconciledStep();
+    QVBoxLayout *buildStatementButton();
+    void buildBottomBar(PageFrame &frame);
+    void setKeyboardOrder();
+    void connectEntries();
+
     void transfer();
     // The calendar shows the movement's date whenever there is one.
     void followDate();

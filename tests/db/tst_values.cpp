@@ -2,6 +2,7 @@
 // DD/MM/AAAA dates, report cells, and the case- and accent-blind comparisons.
 
 #include "db/Money.h"
+#include "db/Schema.h"
 #include "db/TextFold.h"
 #include "db/Values.h"
 #include "reports/ReportHtml.h"
@@ -54,6 +55,8 @@ private slots:
     void parsersReadTheWholeText();
     void compare_data();
     void compare();
+    void storedChoices_data();
+    void storedChoices();
 
 private:
     // Switches the C library to a Brazilian locale, as QCoreApplication does on a
@@ -584,6 +587,42 @@ void TestValues::compare()
     QCOMPARE((c > 0) - (c < 0), order);
     const int reverse = TextFold::compare(b, a);
     QCOMPARE((reverse > 0) - (reverse < 0), -order);
+}
+
+// The choices the pages offer are stored as they are and compared exactly by every
+// part of the program and by earlier files: not a byte of them may change.
+void TestValues::storedChoices_data()
+{
+    QTest::addColumn<QStringList>("choices");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("TIPTIT") << Schema::titleTypes() << QByteArray("Real|Previsão");
+    QTest::newRow("SITTIT, receivables")
+        << Schema::receivableSituations()
+        << QByteArray("Aberto|Recebido|Substituido|Protestado|Cancelado");
+    QTest::newRow("SITTIT, payables")
+        << Schema::payableSituations() << QByteArray("Aberto|Pago|Protestado|Cancelado");
+    QTest::newRow("CLAGAS") << Schema::expenseClasses()
+                            << QByteArray("Custo Operacional (Direto)|Impostos|Custos Fixos "
+                                          "(Indiretos)|Despesas com Pessoal|Despesas "
+                                          "Comerciais|Despesas Administrativas|Despesas "
+                                          "Financeiras|Retiradas de Sócios|Investimentos e "
+                                          "Aplicações");
+    QTest::newRow("TIPMOV") << Schema::movementTypes()
+                            << QByteArray("Pagamento com Débito (Baixa Contas a Pagar)|Pagamento "
+                                          "com Cheque (Baixa Contas a Pagar)|Pagamentos "
+                                          "Diversos|Recebimento de Título (Baixa Contas a "
+                                          "Receber)|Recebimento Diversos|Tarifas e Outros "
+                                          "Débitos Financeiros|Transferências (Entre "
+                                          "Contas)|Cheque Avulso");
+    QTest::newRow("CREDEB") << Schema::creditDebit() << QByteArray("Crédito|Débito");
+    QTest::newRow("CONMOV") << Schema::yesNo() << QByteArray("Sim|Não");
+}
+
+void TestValues::storedChoices()
+{
+    QFETCH(QStringList, choices);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(choices.join(QLatin1Char('|')).toUtf8(), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestValues)

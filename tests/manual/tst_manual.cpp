@@ -2,10 +2,10 @@
 // it lists, the copy that Ajuda writes when the folder has none, and a file the user
 // keeps untouched.
 
-#include "ManualResource.h"
 #include "app/PageKeys.h"
 #include "app/TFVODIRI1.h"
 #include "manual/Manual.h"
+#include "manual/ManualResource.h"
 #include "resources/Resources.h"
 #include "widgets/BackFrame.h"
 #include "widgets/DBNavigator.h"

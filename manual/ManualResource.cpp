@@ -1,4 +1,4 @@
-#include "ManualResource.h"
+#include "manual/ManualResource.h"
 
 #include <QtGlobal>
 
