@@ -9,6 +9,7 @@
 #include "treasury/MovementRules.h"
 #include "treasury/MovementTransfer.h"
 #include "treasury/MovementTypes.h"
+#include "treasury/SettlementUndo.h"
 #include "treasury/TForm_TESTC.h"
 #include "widgets/BackFrame.h"
 #include "widgets/DBComboBox.h"
@@ -32,6 +33,7 @@
 namespace {
 
 const QColor ReportFrame(0x5c, 0x35, 0x66);
+const QColor UndoFrame(0xce, 0x5c, 0x00);
 
 QToolButton *searchButton(const char *name, const QString &text, const QString &hint,
                           QWidget *parent)
@@ -190,6 +192,18 @@ TreasuryPage::TreasuryPage(MainDatasets &data, TForm_TESTC *transferDialog, QWid
         frame.addBack(QStringLiteral("Image_Voltar6"), QStringLiteral("Volta ao Fluxo do Processo"),
                       QStringLiteral("GroupBox_Voltar6"));
     connect(back, &BackFrame::clicked, this, &TreasuryPage::backRequested);
+    // In the bottom bar, beside "Voltar": it acts on the stored movement the
+    // navigator shows, not on the steps being typed.
+    auto *undo = new PictureButton(QString::fromLatin1(Icons::UndoSettlement), UndoFrame, this);
+    undo->setObjectName(QStringLiteral("Panel_EstornarBaixa"));
+    undo->setPictureObjectName(QStringLiteral("Image_EstornarBaixa"));
+    undo->setFrameHint(QStringLiteral("Estornar a baixa do título feita por este movimento"));
+    undo->setPictureHint(QStringLiteral("Estornar a baixa do título feita por este movimento"));
+    undo->setCaption(QStringLiteral("Estornar baixa"));
+    undo->setFixedSize(undo->sizeHint());
+    connect(undo, &PictureButton::frameClicked, this, &TreasuryPage::undoSettlement);
+    connect(undo, &PictureButton::pictureClicked, this, &TreasuryPage::undoSettlement);
+    frame.addToBottom(undo);
     m_navigator = frame.addNavigator(m_movements, QStringLiteral("DBNavigator_TES310"));
 
     // The account statement's line buffer: never shown.
@@ -280,6 +294,11 @@ void TreasuryPage::transfer()
     MovementTransfer::store(m_data, m_transferDialog->destination(), m_transferDialog->value());
     m_transferDialog->closeAccounts();
     Dialogs::instance().showMessage(QStringLiteral("Transferencia Realizada com sucesso!"));
+}
+
+void TreasuryPage::undoSettlement()
+{
+    guarded([this] { SettlementUndo(m_data).run(Dialogs::instance()); });
 }
 
 void TreasuryPage::takeAccount(const QString &account)
