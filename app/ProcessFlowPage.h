@@ -40,6 +40,7 @@ signals:
     void treasuryRequested();
     void cashFlowRequested();
     void financialResultRequested();
+    void titlesByDueDateRequested();
     void webPageRequested();
     void cashProjectionRequested();
 

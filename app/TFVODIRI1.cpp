@@ -16,6 +16,7 @@
 #include "registers/PartyPage.h"
 #include "registers/PartySearchPage.h"
 #include "reports/AccountStatement.h"
+#include "reports/AgingReport.h"
 #include "reports/CashFlowReport.h"
 #include "reports/FinancialResultReport.h"
 #include "reports/PartiesReport.h"
@@ -260,6 +261,11 @@ void TFVODIRI1::Panel16Click()
     guarded([this] { FinancialResultReport::run(m_data, Dialogs::instance()); });
 }
 
+void TFVODIRI1::VencimentoClick()
+{
+    guarded([this] { AgingReport::run(m_data, Dialogs::instance()); });
+}
+
 void TFVODIRI1::Panel27Click()
 {
     guarded([this] { PartiesReport::run(m_data, Dialogs::instance()); });
@@ -295,6 +301,7 @@ void TFVODIRI1::connectPages()
             [this] { switchTo(Page::Treasury); });
     connect(m_flow, &ProcessFlowPage::cashFlowRequested, this, &TFVODIRI1::Panel8Click);
     connect(m_flow, &ProcessFlowPage::financialResultRequested, this, &TFVODIRI1::Panel16Click);
+    connect(m_flow, &ProcessFlowPage::titlesByDueDateRequested, this, &TFVODIRI1::VencimentoClick);
     connect(m_flow, &ProcessFlowPage::cashProjectionRequested, this,
             &TFVODIRI1::cashProjectionClick);
     connect(m_flow, &ProcessFlowPage::helpRequested, this, [] {
