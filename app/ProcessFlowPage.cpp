@@ -1,5 +1,7 @@
 #include "app/ProcessFlowPage.h"
 
+#include "app/CashProjectionChart.h"
+
 #include "resources/Resources.h"
 #include "widgets/PageFocus.h"
 #include "widgets/PageHeader.h"
@@ -207,6 +209,14 @@ ProcessFlowPage::ProcessFlowPage(QWidget *parent) : QWidget(parent)
     m_projection->installEventFilter(this);
     m_projection->hide();
 
+    // The next ninety days under the line, from the same computation; a click on it
+    // opens the same cash flow.
+    m_chart = new CashProjectionChart(this);
+    m_chart->setGeometry(6, 436, AreaRight - 6, 88);
+    connect(m_chart, &CashProjectionChart::clicked, this,
+            &ProcessFlowPage::cashProjectionRequested);
+    m_chart->hide();
+
     // The figures are made in the order the diagram reads, which is the Tab key's;
     // coming back here, the focus is on the figure that was opened.
     new PageFocus(this);
@@ -221,6 +231,13 @@ void ProcessFlowPage::setCashProjection(const QString &text, bool warning)
             .arg(warning ? QStringLiteral("#cc0000") : Titles.strong.name(), Reports.tint.name(),
                  Reports.strong.name()));
     m_projection->setVisible(!text.isEmpty());
+}
+
+void ProcessFlowPage::setCashProjectionChart(const CashProjection::Projection *projection)
+{
+    if (projection)
+        m_chart->setProjection(*projection);
+    m_chart->setVisible(projection != nullptr);
 }
 
 QString ProcessFlowPage::webAddress()

@@ -238,12 +238,16 @@ void TFVODIRI1::Panel8Click()
 void TFVODIRI1::refreshCashProjection()
 {
     try {
-        const auto shortfall = m_projection.firstShortfall(m_data.database(), QDate::currentDate());
+        const CashProjection::Projection &projection =
+            m_projection.project(m_data.database(), QDate::currentDate());
+        const auto shortfall = projection.shortfall();
         m_flow->setCashProjection(CashProjection::message(shortfall), shortfall.has_value());
+        m_flow->setCashProjectionChart(&projection);
     } catch (const DbError &) {
         // A file that cannot be read just now leaves the page without the line rather
         // than stopping the user on the way in; the pages say why when used.
         m_flow->setCashProjection(QString(), false);
+        m_flow->setCashProjectionChart(nullptr);
     }
 }
 
