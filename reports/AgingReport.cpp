@@ -93,7 +93,8 @@ void appendCell(QStringList &out, const QString &opening, const QString &comment
 
 QString columnComment(int column)
 {
-    return QStringLiteral("   <!-- %1 -->").arg(AgingReport::columnNames()[column]);
+    static const QStringList names = AgingReport::columnNames();
+    return QStringLiteral("   <!-- %1 -->").arg(names[column]);
 }
 
 // The five columns and the total; an overdue amount shows in red.
@@ -148,7 +149,8 @@ QStringList pageHead(const AgingReport::Params &params)
         << (receivable ? QStringLiteral("   &nbsp;<B><U>Cliente</U></B>")
                        : QStringLiteral("   &nbsp;<B><U>Fornecedor</U></B>"))
         << cellEnd;
-    for (const QString &name : AgingReport::columnNames() << QStringLiteral("Total"))
+    const QStringList headings = AgingReport::columnNames() << QStringLiteral("Total");
+    for (const QString &name : headings)
         out << QStringLiteral("   <td width=120 valign=Center align=Center>")
             << QStringLiteral("   <B><U>%1</U></B>").arg(name) << cellEnd;
     out << QStringLiteral("</tr>");
