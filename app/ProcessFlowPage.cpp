@@ -1,5 +1,7 @@
 #include "app/ProcessFlowPage.h"
 
+#include "app/CashProjectionChart.h"
+
 #include "resources/Resources.h"
 #include "widgets/PageFocus.h"
 #include "widgets/PageHeader.h"
@@ -162,6 +164,9 @@ ProcessFlowPage::ProcessFlowPage(QWidget *parent) : QWidget(parent)
     PictureButton *result =
         addButton("Panel16", "Image_Panel16", {260, 292}, Icons::FinancialResult, Reports.strong,
                   QStringLiteral("Resultado Financeiro"), QStringLiteral("Resultado Financeiro"));
+    PictureButton *byDueDate = addButton(
+        "Panel_Vencimento", "Image_Vencimento", {340, 292}, Icons::Aging, Reports.strong,
+        QStringLiteral("Títulos por Vencimento"), QStringLiteral("Títulos por Vencimento"));
 
     const auto both = [](PictureButton *button, auto *page, auto signal) {
         connect(button, &PictureButton::frameClicked, page, signal);
@@ -175,6 +180,7 @@ ProcessFlowPage::ProcessFlowPage(QWidget *parent) : QWidget(parent)
     both(treasury, this, &ProcessFlowPage::treasuryRequested);
     both(cashFlow, this, &ProcessFlowPage::cashFlowRequested);
     both(result, this, &ProcessFlowPage::financialResultRequested);
+    both(byDueDate, this, &ProcessFlowPage::titlesByDueDateRequested);
     // Only the help picture reacts, so a stray click on its frame is harmless.
     help->setFrameClickable(false);
     connect(help, &PictureButton::pictureClicked, this, &ProcessFlowPage::helpRequested);
@@ -203,6 +209,14 @@ ProcessFlowPage::ProcessFlowPage(QWidget *parent) : QWidget(parent)
     m_projection->installEventFilter(this);
     m_projection->hide();
 
+    // The next ninety days under the line, from the same computation; a click on it
+    // opens the same cash flow.
+    m_chart = new CashProjectionChart(this);
+    m_chart->setGeometry(6, 436, AreaRight - 6, 88);
+    connect(m_chart, &CashProjectionChart::clicked, this,
+            &ProcessFlowPage::cashProjectionRequested);
+    m_chart->hide();
+
     // The figures are made in the order the diagram reads, which is the Tab key's;
     // coming back here, the focus is on the figure that was opened.
     new PageFocus(this);
@@ -217,6 +231,13 @@ void ProcessFlowPage::setCashProjection(const QString &text, bool warning)
             .arg(warning ? QStringLiteral("#cc0000") : Titles.strong.name(), Reports.tint.name(),
                  Reports.strong.name()));
     m_projection->setVisible(!text.isEmpty());
+}
+
+void ProcessFlowPage::setCashProjectionChart(const CashProjection::Projection *projection)
+{
+    if (projection)
+        m_chart->setProjection(*projection);
+    m_chart->setVisible(projection != nullptr);
 }
 
 QString ProcessFlowPage::webAddress()
@@ -295,8 +316,8 @@ void ProcessFlowPage::buildLegend()
                  QStringLiteral("Registre o dinheiro que entra e sai das contas: recebimentos e "
                                 "pagamentos dos títulos, outros lançamentos e transferências."));
     html += step(4, Reports.strong, QStringLiteral("Relatórios"),
-                 QStringLiteral("Acompanhe o Fluxo de Caixa e o Resultado Financeiro da "
-                                "empresa."));
+                 QStringLiteral("Acompanhe o Fluxo de Caixa, o Resultado Financeiro e os "
+                                "Títulos por Vencimento da empresa."));
     html +=
         QStringLiteral("</table><p>Nas telas abertas daqui, a figura <b>Voltar</b> traz você de "
                        "volta a este fluxo. Dúvidas? Clique no <b>?</b> amarelo para abrir o "
@@ -371,8 +392,7 @@ void ProcessFlowPage::paintEvent(QPaintEvent *)
     drawArea(painter, QPolygon({{140, 150}, {AreaRight, 150}, {AreaRight, 238}, {140, 238}}),
              Titles);
     drawArea(painter, QPolygon({{6, 244}, {AreaRight, 244}, {AreaRight, 288}, {6, 288}}), Treasury);
-    drawArea(painter, QPolygon({{140, 292}, {AreaRight, 292}, {AreaRight, 392}, {140, 392}}),
-             Reports);
+    drawArea(painter, QPolygon({{6, 292}, {AreaRight, 292}, {AreaRight, 392}, {6, 392}}), Reports);
 
     // Names of the stages at the right end of their areas.
     drawStageTitle(painter, base, QRect(300, 52, 168, 80), 1, QStringLiteral("CADASTROS"),
@@ -381,8 +401,9 @@ void ProcessFlowPage::paintEvent(QPaintEvent *)
                    QStringLiteral("contas a receber e contas a pagar"), Titles);
     drawStageTitle(painter, base, QRect(300, 249, 168, 38), 3, QStringLiteral("TESOURARIA"),
                    QStringLiteral("caixa e bancos"), Treasury);
-    drawStageTitle(painter, base, QRect(336, 298, 132, 80), 4, QStringLiteral("RELATÓRIOS"),
-                   QStringLiteral("fluxo de caixa e resultado financeiro"), Reports);
+    // Three report figures fill the right of their area; its name goes to the left.
+    drawStageTitle(painter, base, QRect(10, 298, 150, 60), 4, QStringLiteral("RELATÓRIOS"),
+                   QStringLiteral("da empresa como um todo"), Reports);
 
     // What each button opens, beside it.
     const int centred = Qt::AlignHCenter | Qt::AlignTop;
@@ -404,6 +425,8 @@ void ProcessFlowPage::paintEvent(QPaintEvent *)
     drawCaption(painter, base, QRect(187, 356, 81, 32), centred, QStringLiteral("Fluxo de\nCaixa"));
     drawCaption(painter, base, QRect(250, 356, 81, 32), centred,
                 QStringLiteral("Resultado\nFinanceiro"));
+    drawCaption(painter, base, QRect(325, 356, 91, 32), centred,
+                QStringLiteral("Títulos por\nVencimento"));
 
     // The flow: registers feed the titles, titles are settled in the treasury, and the
     // treasury's movements make the reports.

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "reports/CashProjection.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
 
+class CashProjectionChart;
 class PictureButton;
 class QLabel;
 class QListWidget;
@@ -29,6 +32,9 @@ public:
     // hides it.
     void setCashProjection(const QString &text, bool warning);
     QLabel *cashProjectionLine() const { return m_projection; }
+    // The same projection as a picture under the line; nullptr hides it.
+    void setCashProjectionChart(const CashProjection::Projection *projection);
+    CashProjectionChart *cashProjectionChart() const { return m_chart; }
 
 signals:
     void companyRequested();
@@ -40,6 +46,7 @@ signals:
     void treasuryRequested();
     void cashFlowRequested();
     void financialResultRequested();
+    void titlesByDueDateRequested();
     void webPageRequested();
     void cashProjectionRequested();
 
@@ -60,5 +67,6 @@ private:
     QLabel *m_webLink = nullptr;
     QListWidget *m_reportLines = nullptr;
     QLabel *m_projection = nullptr;
+    CashProjectionChart *m_chart = nullptr;
     QList<PictureButton *> m_figures;
 };

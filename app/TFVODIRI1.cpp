@@ -16,6 +16,7 @@
 #include "registers/PartyPage.h"
 #include "registers/PartySearchPage.h"
 #include "reports/AccountStatement.h"
+#include "reports/AgingReport.h"
 #include "reports/CashFlowReport.h"
 #include "reports/FinancialResultReport.h"
 #include "reports/PartiesReport.h"
@@ -237,12 +238,16 @@ void TFVODIRI1::Panel8Click()
 void TFVODIRI1::refreshCashProjection()
 {
     try {
-        const auto shortfall = m_projection.firstShortfall(m_data.database(), QDate::currentDate());
+        const CashProjection::Projection &projection =
+            m_projection.project(m_data.database(), QDate::currentDate());
+        const auto shortfall = projection.shortfall();
         m_flow->setCashProjection(CashProjection::message(shortfall), shortfall.has_value());
+        m_flow->setCashProjectionChart(&projection);
     } catch (const DbError &) {
         // A file that cannot be read just now leaves the page without the line rather
         // than stopping the user on the way in; the pages say why when used.
         m_flow->setCashProjection(QString(), false);
+        m_flow->setCashProjectionChart(nullptr);
     }
 }
 
@@ -258,6 +263,11 @@ void TFVODIRI1::cashProjectionClick()
 void TFVODIRI1::Panel16Click()
 {
     guarded([this] { FinancialResultReport::run(m_data, Dialogs::instance()); });
+}
+
+void TFVODIRI1::VencimentoClick()
+{
+    guarded([this] { AgingReport::run(m_data, Dialogs::instance()); });
 }
 
 void TFVODIRI1::Panel27Click()
@@ -295,6 +305,7 @@ void TFVODIRI1::connectPages()
             [this] { switchTo(Page::Treasury); });
     connect(m_flow, &ProcessFlowPage::cashFlowRequested, this, &TFVODIRI1::Panel8Click);
     connect(m_flow, &ProcessFlowPage::financialResultRequested, this, &TFVODIRI1::Panel16Click);
+    connect(m_flow, &ProcessFlowPage::titlesByDueDateRequested, this, &TFVODIRI1::VencimentoClick);
     connect(m_flow, &ProcessFlowPage::cashProjectionRequested, this,
             &TFVODIRI1::cashProjectionClick);
     connect(m_flow, &ProcessFlowPage::helpRequested, this, [] {

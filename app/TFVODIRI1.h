@@ -94,12 +94,13 @@ public:
     void VoltarClick();
 
     // The report buttons; each runs its report inside the guard.
-    void Panel8Click();  // cash flow
-    void Panel16Click(); // financial result
-    void Panel27Click(); // clients and suppliers
-    void Panel20Click(); // receivables
-    void Panel24Click(); // payables
-    void ExtratoClick(); // account statement, the treasury page's "Extrato"
+    void Panel8Click();     // cash flow
+    void Panel16Click();    // financial result
+    void VencimentoClick(); // titles by due date
+    void Panel27Click();    // clients and suppliers
+    void Panel20Click();    // receivables
+    void Panel24Click();    // payables
+    void ExtratoClick();    // account statement, the treasury page's "Extrato"
     // The cash projection line: recomputed whenever the process-flow page is shown
     // (every post is made on another page); its click is the cash flow of its period.
     void refreshCashProjection();

@@ -26,6 +26,7 @@
 #include "db/Values.h"
 #include "prompts/Dialogs.h"
 #include "reports/AccountStatement.h"
+#include "reports/AgingReport.h"
 #include "reports/CashFlowReport.h"
 #include "reports/CashProjection.h"
 #include "reports/FinancialResultReport.h"
@@ -777,6 +778,13 @@ void benchReports(const QString &folder, MainDatasets &sets, RawConnection &raw,
         "(i) payables report, whole period", limit("2000 ms"), "N", {},
         [&](Dialogs &d) { TitlesReport::run(sets, d, TitleKind::Payable); },
         [&] { runAll({titles.arg("CAP100")}); });
+    report(
+        "(k) titles by due date, receivables, totals only", limit("1000 ms"), "YN", {"01/12/2025"},
+        [&](Dialogs &d) { AgingReport::run(sets, d); },
+        [&] {
+            runAll({"SELECT NUMTIT, CNPCPF, DATVEN, VLRTIT FROM CRE200 WHERE SITTIT = 'Aberto'",
+                    "SELECT CNPCPF, NOMEMP FROM PES085 ORDER BY rowid"});
+        });
     report(
         "(i) parties report, all", limit("2000 ms"), "", {},
         [&](Dialogs &d) { PartiesReport::run(sets, d); },

@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/SchemaKeys.h"
 #include "db/Vocabulary.h"
+#include "db/SettlementHistory.h"
 
 int TableInfo::indexOf(const QString &column) const
 {
@@ -172,6 +173,7 @@ QStringList createStatements()
     out << indexStatements();
     out << dailyTotalsStatements();
     out << SchemaKeys::triggerStatements();
+    out << SettlementHistory::createStatements();
     out << QStringLiteral("PRAGMA user_version = %1").arg(version);
     return out;
 }
@@ -357,7 +359,8 @@ bool upgrade(Database &db)
     const int current = db.select(QStringLiteral("PRAGMA user_version")).value(0).value(0).toInt();
     const bool totals = hasDailyTotals(db);
     const bool keyTriggers = SchemaKeys::hasTriggers(db);
-    if (current >= version && totals && keyTriggers)
+    const bool history = SettlementHistory::exists(db);
+    if (current >= version && totals && keyTriggers && history)
         return false;
     // Indexes, the daily totals and the key triggers are added, the rows are
     // untouched; a file that cannot be written (read-only medium, locked by another
@@ -371,6 +374,8 @@ bool upgrade(Database &db)
     if (!totals)
         statements << dailyTotalsStatements() << dailyTotalsRefill();
     statements << SchemaKeys::triggerStatements();
+    // The settlements made from now on are recorded; earlier ones have no record.
+    statements << SettlementHistory::createStatements();
     try {
         db.beginImmediate();
         for (const QString &sql : statements)

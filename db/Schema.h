@@ -30,8 +30,9 @@ namespace Schema {
 // PRAGMA user_version of files this program writes. Version 2 added the indexes of
 // the reports, the treasury and the key lookups; version 3 the daily totals below;
 // version 4 the triggers that keep the keys unique (SchemaKeys); version 5 widened
-// the date indexes and the movements' account index with the kind and the amount. An
-// older file gains them on open.
+// the date indexes and the movements' account index with the kind and the amount,
+// and added the record of the settlements (SettlementHistory). An older file gains
+// them on open.
 constexpr int version = 5;
 
 // Daily totals that the engine keeps by itself: for each day, the movements per
@@ -67,10 +68,10 @@ QStringList createStatements();
 // file of an earlier layout can be given the missing ones.
 QStringList indexStatements();
 
-// Brings an open file of an earlier layout up to this one (indexes, daily totals and
-// the key triggers). Returns true when this open gave the file its key triggers (an
-// older file, or one whose triggers a tool dropped): the keys it repeats from before
-// are then to be named to the user, once.
+// Brings an open file of an earlier layout up to this one (indexes, daily totals, the
+// key triggers and the record of the settlements). Returns true when this open gave the file its
+// key triggers (an older file, or one whose triggers a tool dropped): the keys it repeats from
+// before are then to be named to the user, once.
 bool upgrade(Database &db);
 
 // Key columns: codes that the program looks up by equality and by prefix. Each has a

@@ -83,6 +83,13 @@ void TableDataset::refresh()
     setSnapshot(m_table->columns, std::max(row, 0));
 }
 
+qint64 TableDataset::currentRowId() const
+{
+    if (state() == DatasetState::Insert || recNo() < 0 || recNo() >= recordCount())
+        return -1;
+    return rows().rowId(recNo());
+}
+
 int TableDataset::positionOf(qint64 id) const
 {
     const auto &ids = const_cast<TableDataset *>(this)->rows().rowIds();
@@ -292,12 +299,15 @@ void TableDataset::postRecord()
                 st.step();
             }
         }
+        m_postingRowId = id;
         runAttachedWrite();
+        m_postingRowId = -1;
         // Read back inside the transaction: once committed, nothing may fail and
         // leave the record in insert state for a second post to write twice.
         stored = readStoredRow(id);
         db.commit();
     } catch (...) {
+        m_postingRowId = -1;
         db.rollback();
         throw;
     }

@@ -19,6 +19,12 @@ public:
     // Re-reads the table, staying on the same record when it still exists.
     void refresh() override;
 
+    // The stored row of the current record (-1 without one or while inserting).
+    qint64 currentRowId() const;
+    // The row being written while a post runs its attached write (-1 otherwise):
+    // what the write records as the row it belongs with.
+    qint64 postingRowId() const { return m_postingRowId; }
+
 protected:
     bool locateRow(const QVector<int> &columns, const QStringList &values, LocateOptions options,
                    int &row) override;
@@ -34,4 +40,5 @@ private:
     int positionOf(qint64 id) const;
 
     const TableInfo *m_table;
+    qint64 m_postingRowId = -1;
 };

@@ -68,19 +68,17 @@ OpenTitles openTitles(bool totals, const char *table)
 
 // Open titles due within the window, summed per due date.
 void addByDay(Database &db, const OpenTitles &titles, const QString &from, const QString &to,
-              int sign, QMap<QString, Money> &days)
+              QMap<QString, Money> &days)
 {
-    for (const auto &row : db.select(titles.byDay, {from, to})) {
-        const Money value = Money::fromUnits(row.value(1).toLongLong());
-        days[row.value(0).toString()] += sign > 0 ? value : -value;
-    }
+    for (const auto &row : db.select(titles.byDay, {from, to}))
+        days[row.value(0).toString()] += Money::fromUnits(row.value(1).toLongLong());
 }
 
 } // namespace
 
 namespace CashProjection {
 
-std::optional<Shortfall> firstShortfall(Database &db, const QDate &today)
+Projection project(Database &db, const QDate &today)
 {
     // Only open titles enter: a settled one is already in the accounts' balances.
     // Forecasts ("Previsão") count like real titles, as the cash flow counts them
@@ -92,27 +90,54 @@ std::optional<Shortfall> firstShortfall(Database &db, const QDate &today)
     const bool totals = Schema::hasDailyTotals(db);
     const OpenTitles in = openTitles(totals, "CRE200");
     const OpenTitles out = openTitles(totals, "CAP100");
+    Projection p;
+    p.opening = moneyAt(db.select(balanceStatement(totals), {from}));
     // Open titles already past due are still expected, so they count on today.
-    Money balance = moneyAt(db.select(balanceStatement(totals), {from}));
-    balance += moneyAt(db.select(in.overdue, {from}));
-    balance -= moneyAt(db.select(out.overdue, {from}));
+    QMap<QString, Money> ins;  // ISO day -> the day's open receivables, in date order
+    QMap<QString, Money> outs; // the same for payables
+    ins[from] = moneyAt(db.select(in.overdue, {from}));
+    outs[from] = moneyAt(db.select(out.overdue, {from}));
+    addByDay(db, in, from, to, ins);
+    addByDay(db, out, from, to, outs);
 
-    QMap<QString, Money> days; // ISO day -> the day's net movement, in date order
-    addByDay(db, in, from, to, +1, days);
-    addByDay(db, out, from, to, -1, days);
-
-    if (balance < Money() && !days.contains(from))
-        return Shortfall{today, balance};
-    for (auto it = days.cbegin(); it != days.cend(); ++it) {
-        balance += it.value();
-        if (balance < Money()) {
-            // A due date the file holds in a form that is not a day cannot be shown;
-            // it is still counted, and the shortfall is dated today at the latest.
-            const QDate day = Values::dateFromIso(it.key()).value_or(today);
-            return Shortfall{day, balance};
-        }
+    // A due date the file holds in a form that is not a day (30/02) is still
+    // counted, on the first day after it.
+    auto nextIn = ins.cbegin();
+    auto nextOut = outs.cbegin();
+    Money balance = p.opening;
+    for (int i = 0; i <= horizonDays; ++i) {
+        Day d{today.addDays(i), Money(), Money(), Money()};
+        const QString iso = Values::isoFromDate(d.day);
+        for (; nextIn != ins.cend() && nextIn.key() <= iso; ++nextIn)
+            d.in += nextIn.value();
+        for (; nextOut != outs.cend() && nextOut.key() <= iso; ++nextOut)
+            d.out += nextOut.value();
+        balance += d.in - d.out;
+        d.balance = balance;
+        p.days.append(d);
     }
-    return std::nullopt;
+    return p;
+}
+
+int Projection::shortfallIndex() const
+{
+    for (int i = 0; i < days.size(); ++i)
+        if (days[i].balance < Money())
+            return i;
+    return -1;
+}
+
+std::optional<Shortfall> Projection::shortfall() const
+{
+    const int i = shortfallIndex();
+    if (i < 0)
+        return std::nullopt;
+    return Shortfall{days[i].day, days[i].balance};
+}
+
+std::optional<Shortfall> firstShortfall(Database &db, const QDate &today)
+{
+    return project(db, today).shortfall();
 }
 
 QString currencyText(Money amount)
@@ -136,7 +161,7 @@ QString message(const std::optional<Shortfall> &shortfall)
         .arg(Values::formatDate(shortfall->day), currencyText(shortfall->balance));
 }
 
-std::optional<Shortfall> Cache::firstShortfall(Database &db, const QDate &today)
+const Projection &Cache::project(Database &db, const QDate &today)
 {
     const qint64 changes = db.totalChanges();
     const qint64 version =
@@ -145,7 +170,7 @@ std::optional<Shortfall> Cache::firstShortfall(Database &db, const QDate &today)
             : -1;
     if (!m_valid || m_handle != db.handle() || m_today != today || m_changes != changes ||
         m_dataVersion != version) {
-        m_result = CashProjection::firstShortfall(db, today);
+        m_result = CashProjection::project(db, today);
         m_valid = true;
         m_handle = db.handle();
         m_today = today;

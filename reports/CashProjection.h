@@ -3,6 +3,7 @@
 #include "db/Money.h"
 
 #include <QDate>
+#include <QVector>
 #include <QtGlobal>
 
 #include <optional>
@@ -21,6 +22,25 @@ struct Shortfall {
     Money balance; // the balance at the end of that day
 };
 
+// The projection day by day, from which both the line and the chart of the
+// process-flow page are drawn.
+struct Day {
+    QDate day;
+    Money in;      // open receivables due that day; on today also those overdue
+    Money out;     // the same for open payables
+    Money balance; // all accounts at the end of the day
+};
+struct Projection {
+    Money opening;     // all accounts today, before today's titles
+    QVector<Day> days; // today and the `horizonDays` days after it
+
+    // The first day whose balance is below zero; nullopt when none is.
+    std::optional<Shortfall> shortfall() const;
+    // Its place in `days`, -1 when none.
+    int shortfallIndex() const;
+};
+Projection project(Database &db, const QDate &today);
+
 // The first day within `horizonDays` after `today` (today included) on which the
 // projected balance goes negative; nullopt when it stays at zero or above.
 std::optional<Shortfall> firstShortfall(Database &db, const QDate &today);
@@ -37,7 +57,11 @@ QString currencyText(Money amount);
 class Cache
 {
 public:
-    std::optional<Shortfall> firstShortfall(Database &db, const QDate &today);
+    const Projection &project(Database &db, const QDate &today);
+    std::optional<Shortfall> firstShortfall(Database &db, const QDate &today)
+    {
+        return project(db, today).shortfall();
+    }
 
 private:
     bool m_valid = false;
@@ -45,7 +69,7 @@ private:
     qint64 m_changes = -1;
     qint64 m_dataVersion = -1;
     const void *m_handle = nullptr; // a file opened anew is another file
-    std::optional<Shortfall> m_result;
+    Projection m_result;
 };
 
 } // namespace CashProjection

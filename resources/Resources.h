@@ -22,5 +22,7 @@ inline constexpr char RunSearch[] = ":/icons/runsearch.png";
 inline constexpr char Report[] = ":/icons/report.png";
 inline constexpr char Duplicate[] = ":/icons/duplicate.png";
 inline constexpr char Confirm[] = ":/icons/confirm.png";
+inline constexpr char UndoSettlement[] = ":/icons/undo.png";
+inline constexpr char Aging[] = ":/icons/aging.png";
 inline constexpr char Application[] = ":/icons/vodiri.png";
 } // namespace Icons

@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/MainDatasets.h"
+#include "db/SettlementHistory.h"
 #include "db/UserError.h"
 #include "db/Values.h"
 #include "db/Vocabulary.h"
@@ -86,6 +87,10 @@ void writeSettlement(MainDatasets &data, TitleKind kind, const QString &number,
     const Money paid = movement.moneyOrZero(QStringLiteral("VLRMOV"));
     const TitleSettlement::Amounts settled = TitleSettlement::adjusted(title, paid);
 
+    // What the statement is about to overwrite (the interest and abatement among it)
+    // is recorded with the settlement, so that undoing it gives it back.
+    const QString table = TitleKinds::tableName(kind);
+    const auto before = SettlementHistory::openTitles(data.database(), table, number);
     QueryDataset &statement = payable ? *data.ADOQuery_CAP100_Update : *data.ADOQuery_CRE200_Update;
     statement.setSql(TitleSettlement::statementSql(kind));
     statement.setParamText(QStringLiteral("pDATBAI"), movement.fieldText(QStringLiteral("DATMOV")));
@@ -102,6 +107,8 @@ void writeSettlement(MainDatasets &data, TitleKind kind, const QString &number,
                            "usuário depois de escolhido. O movimento não foi gravado; cancele-o "
                            "e escolha o título novamente.")
                 .arg(number));
+    SettlementHistory::recordSettlement(data.database(), table, before, movement.postingRowId(),
+                                        QLatin1String(SettlementHistory::byHand));
 }
 
 // Whether the file still holds the title open: another copy of the program may have

@@ -9,6 +9,7 @@
 #include "treasury/MovementRules.h"
 #include "treasury/MovementTransfer.h"
 #include "treasury/MovementTypes.h"
+#include "treasury/SettlementUndo.h"
 #include "treasury/TForm_TESTC.h"
 #include "widgets/BackFrame.h"
 #include "widgets/DBComboBox.h"
@@ -230,6 +231,19 @@ void TreasuryPage::buildBottomBar(PageFrame &frame)
         frame.addBack(QStringLiteral("Image_Voltar6"), QStringLiteral("Volta ao Fluxo do Processo"),
                       QStringLiteral("GroupBox_Voltar6"));
     connect(back, &BackFrame::clicked, this, &TreasuryPage::backRequested);
+    // In the bottom bar, beside "Voltar": it acts on the stored movement the
+    // navigator shows, not on the steps being typed.
+    auto *undo = new PictureButton(QString::fromLatin1(Icons::UndoSettlement),
+                                   PageStyle::Treasury.strong, this);
+    undo->setObjectName(QStringLiteral("Panel_EstornarBaixa"));
+    undo->setPictureObjectName(QStringLiteral("Image_EstornarBaixa"));
+    undo->setFrameHint(QStringLiteral("Estornar a baixa do título feita por este movimento"));
+    undo->setPictureHint(QStringLiteral("Estornar a baixa do título feita por este movimento"));
+    undo->setCaption(QStringLiteral("Estornar baixa"));
+    undo->setFixedSize(undo->sizeHint());
+    connect(undo, &PictureButton::frameClicked, this, &TreasuryPage::undoSettlement);
+    connect(undo, &PictureButton::pictureClicked, this, &TreasuryPage::undoSettlement);
+    frame.addToBottom(undo);
     m_navigator = frame.addNavigator(m_movements, QStringLiteral("DBNavigator_TES310"));
 }
 
@@ -319,6 +333,11 @@ void TreasuryPage::transfer()
     MovementTransfer::store(m_data, m_transferDialog->destination(), m_transferDialog->value());
     m_transferDialog->closeAccounts();
     Dialogs::instance().showMessage(QStringLiteral("Transferencia Realizada com sucesso!"));
+}
+
+void TreasuryPage::undoSettlement()
+{
+    guarded([this] { SettlementUndo(m_data).run(Dialogs::instance()); });
 }
 
 void TreasuryPage::takeAccount(const QString &account)

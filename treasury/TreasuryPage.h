@@ -47,6 +47,8 @@ public slots:
     void DBComboBox_TES310_TIPMOVExit();
     // The calendar's date into the movement; the focus moves on to the document.
     void MonthCalendar_TES310_datmovClick();
+    // "Estornar baixa": undoes the settlement made by the movement shown.
+    void undoSettlement();
 
 signals:
     void movementSearchRequested();

@@ -7,11 +7,13 @@
 #include "TestRows.h"
 #include "TestWorkspace.h"
 
+#include "app/CashProjectionChart.h"
 #include "app/ProcessFlowPage.h"
 #include "app/TFVODIRI1.h"
 #include "db/Values.h"
 #include "resources/Resources.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QtTest>
 
@@ -166,6 +168,57 @@ private slots:
         window->FormActivate();
         QCOMPARE(line()->text(),
                  expand("Atenção: o saldo projetado fica negativo em {+2} (R$ -200,00)"));
+    }
+
+    // The chart under the line: the same days, steps and first negative day, and
+    // Enter on it opens the same cash flow as a click on the line.
+    void chartDrawsTheLinesProjection_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("steps"); // "day:in:out=balance" of each day that moves
+        QTest::addColumn<int>("negative");  // the first day below zero, -1 for none
+        QTest::newRow("runs short on day five")
+            << QStringList{"conta 100", "rec Aberto Real 50 +2", "pag Aberto Real 200 +5",
+                           "pag Aberto Real 30 -3", "pag Pago Real 999 +1"}
+            << "0:0:30=70 2:50:0=120 5:0:200=-80" << 5;
+        QTest::newRow("back above zero, marked where it first fell")
+            << QStringList{"conta 10", "pag Aberto Real 20 +1", "rec Aberto Real 50 +3",
+                           "pag Aberto Real 100 +90", "rec Aberto Real 1 +91"}
+            << "1:0:20=-10 3:50:0=40 90:0:100=-60" << 1;
+        QTest::newRow("stays positive")
+            << QStringList{"conta 1000", "rec Aberto Previsão 10 +90"} << "90:10:0=1010" << -1;
+    }
+
+    void chartDrawsTheLinesProjection()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(QString, steps);
+        QFETCH(int, negative);
+        load(ws->database(), rows);
+        open();
+        auto *chart = window->findChild<CashProjectionChart *>("Chart_SaldoProjetado");
+        QVERIFY(chart && !chart->isHidden());
+        const CashProjection::Projection &p = chart->projection();
+        QCOMPARE(p.days.size(), 91);
+        QCOMPARE(p.days.first().day, today());
+        QStringList moved;
+        for (int i = 0; i < p.days.size(); ++i)
+            if (!p.days[i].in.isZero() || !p.days[i].out.isZero())
+                moved << QStringLiteral("%1:%2:%3=%4")
+                             .arg(i)
+                             .arg(p.days[i].in.text(), p.days[i].out.text(),
+                                  p.days[i].balance.text());
+        QCOMPARE(moved.join(' '), steps);
+        QCOMPARE(p.shortfallIndex(), negative);
+        QCOMPARE(line()->text().contains(Values::formatDate(today().addDays(negative))),
+                 negative >= 0);
+        // Tab from the last figure of the diagram reaches it.
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->findChild<QWidget *>("Panel_Vencimento")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), chart);
+        QTest::keyClick(chart, Qt::Key_Return);
+        QCOMPARE(dialogs->shellOpens, QStringList{QStringLiteral("Fluxo_de_caixa.html")});
     }
 
     void clickOffersTheCashFlowOfTheNinetyDays()

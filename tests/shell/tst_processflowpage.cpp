@@ -23,9 +23,10 @@ namespace {
 // The page's request signals, by name, so each row can say which one a click must
 // raise and check that no other one is raised along with it.
 const char *const RequestSignals[] = {
-    "companyRequested",         "helpRequested",     "partiesRequested",  "accountsRequested",
-    "receivablesRequested",     "payablesRequested", "treasuryRequested", "cashFlowRequested",
-    "financialResultRequested", "webPageRequested"};
+    "companyRequested",         "helpRequested",        "partiesRequested",
+    "accountsRequested",        "receivablesRequested", "payablesRequested",
+    "treasuryRequested",        "cashFlowRequested",    "financialResultRequested",
+    "titlesByDueDateRequested", "webPageRequested"};
 
 class SignalRecorder
 {
@@ -132,6 +133,8 @@ void TestProcessFlowPage::buttons_data()
         "cashFlowRequested", "cashFlowRequested");
     row("Panel16", "Image_Panel16", {260, 292}, "Resultado Financeiro", "Resultado Financeiro",
         "financialResultRequested", "financialResultRequested");
+    row("Panel_Vencimento", "Image_Vencimento", {340, 292}, "Títulos por Vencimento",
+        "Títulos por Vencimento", "titlesByDueDateRequested", "titlesByDueDateRequested");
 }
 
 void TestProcessFlowPage::buttons()
@@ -181,8 +184,10 @@ void TestProcessFlowPage::arrowsGoToTheNeighbourFigure_data()
     QTest::newRow("Tesouraria, up: Receber") << "Panel7" << int(Qt::Key_Up) << "Panel6";
     QTest::newRow("Pagar, down: Fluxo de Caixa") << "Panel9" << int(Qt::Key_Down) << "Panel8";
     QTest::newRow("Resultado, up: Pagar") << "Panel16" << int(Qt::Key_Up) << "Panel9";
-    QTest::newRow("Resultado, right: nothing there")
-        << "Panel16" << int(Qt::Key_Right) << "Panel16";
+    QTest::newRow("Resultado, right: Títulos por Vencimento")
+        << "Panel16" << int(Qt::Key_Right) << "Panel_Vencimento";
+    QTest::newRow("Títulos por Vencimento, right: nothing there")
+        << "Panel_Vencimento" << int(Qt::Key_Right) << "Panel_Vencimento";
 }
 
 void TestProcessFlowPage::arrowsGoToTheNeighbourFigure()
