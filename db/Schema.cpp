@@ -171,6 +171,7 @@ QStringList createStatements()
     out << indexStatements();
     out << dailyTotalsStatements();
     out << SchemaKeys::triggerStatements();
+    out << bankLinesStatements();
     out << QStringLiteral("PRAGMA user_version = %1").arg(version);
     return out;
 }
@@ -285,6 +286,18 @@ QStringList dailyTotalsRefill()
     return out;
 }
 
+QStringList bankLinesStatements()
+{
+    // CONTA_BANCO is the bank's own name of the account (bank, branch and account,
+    // or the card); DATMOV, VLRMOV and HISMOV keep the line as the bank gave it, with
+    // its sign, and DESTINO what the import made of it.
+    return {QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (CONTA_BANCO TEXT NOT NULL, FITID TEXT "
+                           "NOT NULL, NUMCON TEXT NOT NULL, DATMOV TEXT, VLRMOV REAL, HISMOV "
+                           "TEXT, DESTINO TEXT, IMPORTADO TEXT, PRIMARY KEY (CONTA_BANCO, FITID)) "
+                           "STRICT")
+                .arg(QLatin1String(bankLinesTable))};
+}
+
 QString unitsOf(const QString &column)
 {
     return QStringLiteral("CAST(ROUND(%1 * 10000) AS INTEGER)").arg(column);
@@ -351,7 +364,7 @@ bool upgrade(Database &db)
     QStringList statements = indexStatements();
     if (!totals)
         statements << dailyTotalsStatements() << dailyTotalsRefill();
-    statements << SchemaKeys::triggerStatements();
+    statements << SchemaKeys::triggerStatements() << bankLinesStatements();
     try {
         db.beginImmediate();
         for (const QString &sql : statements)

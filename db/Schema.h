@@ -29,9 +29,9 @@ namespace Schema {
 
 // PRAGMA user_version of files this program writes. Version 2 added the indexes of
 // the reports, the treasury and the key lookups; version 3 the daily totals below;
-// version 4 the triggers that keep the keys unique (SchemaKeys). An older file gains
-// them on open.
-constexpr int version = 4;
+// version 4 the triggers that keep the keys unique (SchemaKeys); version 5 the lines
+// of imported bank statements. An older file gains them on open.
+constexpr int version = 5;
 
 // Daily totals that the engine keeps by itself: for each day, the movements per
 // credit/debit text (TES310 by DATMOV) and the titles per situation (CRE200 and
@@ -53,6 +53,14 @@ QStringList dailyTotalsStatements();
 bool hasDailyTotals(Database &db);
 // The statements that compute the table afresh from the rows.
 QStringList dailyTotalsRefill();
+
+// The lines of bank statements already imported, one row per bank account and line
+// id (the bank's FITID, or a hash of the line where the bank gives none), so that no
+// line is imported twice; the row of an account with an empty FITID names the
+// account of TES300 that the bank's account was given the first time. The six
+// tables keep their layout.
+inline constexpr char bankLinesTable[] = "EXTRATO_BANCO";
+QStringList bankLinesStatements();
 
 const QVector<TableInfo> &tables();
 const TableInfo *table(const QString &name); // case-insensitive

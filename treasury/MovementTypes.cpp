@@ -39,6 +39,11 @@ QString notReconciled()
     return QStringLiteral("Não");
 }
 
+QString reconciled()
+{
+    return QStringLiteral("Sim");
+}
+
 Action actionFor(const QString &type, const QString &sign)
 {
     if (defaultsFor(type))

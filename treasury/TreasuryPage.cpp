@@ -180,6 +180,21 @@ TreasuryPage::TreasuryPage(MainDatasets &data, TForm_TESTC *transferDialog, QWid
     statement->setFixedSize(statement->sizeHint());
     connect(statement, &PictureButton::frameClicked, this, &TreasuryPage::statementRequested);
     connect(statement, &PictureButton::pictureClicked, this, &TreasuryPage::statementRequested);
+    // The bank statement's import sits in the bottom bar beside "Voltar", where the
+    // page has room to spare; the steps keep their width.
+    auto *import =
+        new PictureButton(QString::fromLatin1(Icons::ImportStatement), ReportFrame, this);
+    import->setObjectName(QStringLiteral("Panel_ImportarExtrato"));
+    import->setPictureObjectName(QStringLiteral("Image_ImportarExtrato"));
+    const QString importHint =
+        QStringLiteral("Click para importar o extrato do banco (OFX) e conciliá-lo com os "
+                       "movimentos e os títulos em aberto");
+    import->setFrameHint(importHint);
+    import->setPictureHint(importHint);
+    import->setCaption(QStringLiteral("Importar extrato (OFX)"));
+    import->setFixedSize(import->sizeHint());
+    connect(import, &PictureButton::frameClicked, this, &TreasuryPage::statementImportRequested);
+    connect(import, &PictureButton::pictureClicked, this, &TreasuryPage::statementImportRequested);
     auto *side = new QVBoxLayout;
     side->addWidget(statement, 0, Qt::AlignTop | Qt::AlignHCenter);
     side->addStretch(1);
@@ -190,6 +205,7 @@ TreasuryPage::TreasuryPage(MainDatasets &data, TForm_TESTC *transferDialog, QWid
         frame.addBack(QStringLiteral("Image_Voltar6"), QStringLiteral("Volta ao Fluxo do Processo"),
                       QStringLiteral("GroupBox_Voltar6"));
     connect(back, &BackFrame::clicked, this, &TreasuryPage::backRequested);
+    frame.addToBottom(import);
     m_navigator = frame.addNavigator(m_movements, QStringLiteral("DBNavigator_TES310"));
 
     // The account statement's line buffer: never shown.

@@ -372,7 +372,7 @@ private slots:
                                    "registros\n- Contas a Receber: título \"NF10\" em 2 registros"),
                      qPrintable(said));
             QVERIFY(!said.contains("NF11"));
-            QCOMPARE(db.select("PRAGMA user_version").value(0).value(0).toInt(), 4);
+            QCOMPARE(db.select("PRAGMA user_version").value(0).value(0).toInt(), Schema::version);
 
             open(Page::Receivables);
             // A repeat's other fields can still be mended...
