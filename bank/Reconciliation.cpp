@@ -591,7 +591,8 @@ void Reconciliation::insertMovement(int i, const QString &type, const QString &s
     insert.setParamMoney(QStringLiteral("pVLRMOV"), l.amount > Money() ? l.amount : -l.amount);
     insert.setParamText(QStringLiteral("pHISMOV"), history);
     insert.setParamText(QStringLiteral("pCONMOV"), MovementTypes::reconciled());
-    insert.setParamText(QStringLiteral("pEMICHE"), QString());
+    // No cheque is issued: the column stays empty, as on a movement typed on the page.
+    insert.setParamValue(QStringLiteral("pEMICHE"), QVariant());
     insert.execSql();
 }
 

@@ -28,6 +28,7 @@ public:
 
     static QString title() { return QStringLiteral("Conciliação do Extrato"); }
 
+    Reconciliation &reconciliation() const { return m_reconciliation; }
     QTableView *table() const { return m_table; }
     ReconciliationModel *model() const { return m_model; }
     const Reconciliation::Summary &summary() const { return m_summary; }
