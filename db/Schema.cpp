@@ -294,7 +294,7 @@ QStringList bankLinesStatements()
     return {QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (CONTA_BANCO TEXT NOT NULL, FITID TEXT "
                            "NOT NULL, NUMCON TEXT NOT NULL, DATMOV TEXT, VLRMOV REAL, HISMOV "
                            "TEXT, DESTINO TEXT, IMPORTADO TEXT, PRIMARY KEY (CONTA_BANCO, FITID)) "
-                           "STRICT")
+                           "STRICT, WITHOUT ROWID")
                 .arg(QLatin1String(bankLinesTable))};
 }
 
