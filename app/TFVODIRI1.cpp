@@ -3,6 +3,7 @@
 #include "app/Login.h"
 #include "app/PageKeys.h"
 #include "app/ProcessFlowPage.h"
+#include "bank/ReconciliationPage.h"
 #include "db/DbError.h"
 #include "db/MainDatasets.h"
 #include "db/SchemaKeys.h"
@@ -290,6 +291,11 @@ void TFVODIRI1::ExtratoClick()
     guarded([this] { AccountStatement::run(m_data, Dialogs::instance()); });
 }
 
+void TFVODIRI1::ImportarExtratoClick()
+{
+    guarded([this] { ReconciliationPage::importStatement(m_data, this); });
+}
+
 void TFVODIRI1::connectPages()
 {
     // The process flow.
@@ -358,6 +364,8 @@ void TFVODIRI1::connectPages()
     connect(m_receivables, &TitlePage::reportRequested, this, &TFVODIRI1::Panel20Click);
     connect(m_payables, &TitlePage::reportRequested, this, &TFVODIRI1::Panel24Click);
     connect(m_treasury, &TreasuryPage::statementRequested, this, &TFVODIRI1::ExtratoClick);
+    connect(m_treasury, &TreasuryPage::statementImportRequested, this,
+            &TFVODIRI1::ImportarExtratoClick);
 }
 
 QString TFVODIRI1::manualFileName()

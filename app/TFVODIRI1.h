@@ -101,6 +101,8 @@ public:
     void Panel20Click();    // receivables
     void Panel24Click();    // payables
     void ExtratoClick();    // account statement, the treasury page's "Extrato"
+    // The treasury page's "Importar extrato (OFX)": the bank statement's import.
+    void ImportarExtratoClick();
     // The cash projection line: recomputed whenever the process-flow page is shown
     // (every post is made on another page); its click is the cash flow of its period.
     void refreshCashProjection();

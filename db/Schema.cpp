@@ -3,8 +3,8 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/SchemaKeys.h"
-#include "db/Vocabulary.h"
 #include "db/SettlementHistory.h"
+#include "db/Vocabulary.h"
 
 int TableInfo::indexOf(const QString &column) const
 {
@@ -174,6 +174,7 @@ QStringList createStatements()
     out << dailyTotalsStatements();
     out << SchemaKeys::triggerStatements();
     out << SettlementHistory::createStatements();
+    out << bankLinesStatements();
     out << QStringLiteral("PRAGMA user_version = %1").arg(version);
     return out;
 }
@@ -288,6 +289,18 @@ QStringList dailyTotalsRefill()
     return out;
 }
 
+QStringList bankLinesStatements()
+{
+    // CONTA_BANCO is the bank's own name of the account (bank, branch and account,
+    // or the card); DATMOV, VLRMOV and HISMOV keep the line as the bank gave it, with
+    // its sign, and DESTINO what the import made of it.
+    return {QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (CONTA_BANCO TEXT NOT NULL, FITID TEXT "
+                           "NOT NULL, NUMCON TEXT NOT NULL, DATMOV TEXT, VLRMOV REAL, HISMOV "
+                           "TEXT, DESTINO TEXT, IMPORTADO TEXT, PRIMARY KEY (CONTA_BANCO, FITID)) "
+                           "STRICT, WITHOUT ROWID")
+                .arg(QLatin1String(bankLinesTable))};
+}
+
 QString unitsOf(const QString &column)
 {
     return QStringLiteral("CAST(ROUND(%1 * 10000) AS INTEGER)").arg(column);
@@ -376,6 +389,7 @@ bool upgrade(Database &db)
     statements << SchemaKeys::triggerStatements();
     // The settlements made from now on are recorded; earlier ones have no record.
     statements << SettlementHistory::createStatements();
+    statements << bankLinesStatements();
     try {
         db.beginImmediate();
         for (const QString &sql : statements)

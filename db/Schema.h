@@ -31,8 +31,8 @@ namespace Schema {
 // the reports, the treasury and the key lookups; version 3 the daily totals below;
 // version 4 the triggers that keep the keys unique (SchemaKeys); version 5 widened
 // the date indexes and the movements' account index with the kind and the amount,
-// and added the record of the settlements (SettlementHistory). An older file gains
-// them on open.
+// and added the record of the settlements (SettlementHistory) and the lines of
+// imported bank statements. An older file gains them on open.
 constexpr int version = 5;
 
 // Daily totals that the engine keeps by itself: for each day, the movements per
@@ -57,6 +57,14 @@ QStringList dailyTotalsStatements();
 bool hasDailyTotals(Database &db);
 // The statements that compute the table afresh from the rows.
 QStringList dailyTotalsRefill();
+
+// The lines of bank statements already imported, one row per bank account and line
+// id (the bank's FITID, or a hash of the line where the bank gives none), so that no
+// line is imported twice; the row of an account with an empty FITID names the
+// account of TES300 that the bank's account was given the first time. The six
+// tables keep their layout.
+inline constexpr char bankLinesTable[] = "EXTRATO_BANCO";
+QStringList bankLinesStatements();
 
 const QVector<TableInfo> &tables();
 const TableInfo *table(const QString &name); // case-insensitive

@@ -41,6 +41,16 @@ void Dialogs::setFallback(Dialogs *dialogs)
     fallback = dialogs;
 }
 
+bool Dialogs::askItem(const QString &, const QString &, const QStringList &, int &)
+{
+    return false;
+}
+
+QStringList Dialogs::askOpenFiles(const QString &, const QString &, const QString &)
+{
+    return {};
+}
+
 QString Dialogs::errorReportText(const QString &text)
 {
     if (!text.isEmpty() && text.back() > QLatin1Char('.'))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -30,6 +31,16 @@ public:
     // Hands a file or address to the desktop shell. When the desktop has nothing to
     // open it with, the user is told where the file is; the caller goes on either way.
     virtual void openWithShell(const QString &target) = 0;
+    // A choice among `items` (not editable); `index` comes in as the one offered and
+    // goes out as the one chosen. Returns false on Cancel. Unless a set of dialogs
+    // says otherwise, nothing is chosen.
+    virtual bool askItem(const QString &caption, const QString &prompt, const QStringList &items,
+                         int &index);
+    // Files to open, chosen in `folder` among those `filter` names ("Extratos OFX
+    // (*.ofx)"); empty when the user cancels. Unless a set of dialogs says otherwise,
+    // none is chosen.
+    virtual QStringList askOpenFiles(const QString &caption, const QString &folder,
+                                     const QString &filter);
 
     // The application title, caption of every message box without one of its own.
     static QString applicationTitle()

@@ -20,6 +20,7 @@ inline constexpr char Back[] = ":/icons/back.png";
 inline constexpr char Search[] = ":/icons/search.png";
 inline constexpr char RunSearch[] = ":/icons/runsearch.png";
 inline constexpr char Report[] = ":/icons/report.png";
+inline constexpr char ImportStatement[] = ":/icons/importstatement.png";
 inline constexpr char Duplicate[] = ":/icons/duplicate.png";
 inline constexpr char Confirm[] = ":/icons/confirm.png";
 inline constexpr char UndoSettlement[] = ":/icons/undo.png";

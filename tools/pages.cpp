@@ -6,6 +6,8 @@
 //   vodiri_pages --readme FOLDER      the README's pictures, a report page among them
 
 #include "app/TFVODIRI1.h"
+#include "bank/Reconciliation.h"
+#include "bank/ReconciliationPage.h"
 #include "db/Database.h"
 #include "db/MainDatasets.h"
 #include "manual/Manual.h"
@@ -66,6 +68,8 @@ public:
             QCoreApplication::processEvents();
             return m_window->grab().toImage();
         }
+        if (name == QLatin1String("Form_Conciliacao"))
+            return reconciliationPicture();
         // The transfer dialog is pictured as the user meets it: opened by the treasury,
         // with the accounts listed, then cancelled.
         if (auto *transfer = m_window->findChild<TForm_TESTC *>(name)) {
@@ -94,6 +98,61 @@ public:
     TFVODIRI1 &window() { return *m_window; }
 
 private:
+    // The reconciliation page of a statement of the sample's bank account: a movement
+    // already entered, a receivable and a payable the bank settled, a fee and a
+    // balance line, as a bank lists them.
+    QImage reconciliationPicture()
+    {
+        Database &db = m_db;
+        BankStatement s;
+        s.files << QStringLiteral("extrato-bb.ofx");
+        s.accounts << BankAccount{QStringLiteral("001 1234-5 45123-X"),
+                                  QStringLiteral("banco 001, agência 1234-5, conta 45123-X")};
+        const auto add = [&](const QString &date, const QVariant &amount, const QString &memo) {
+            BankLine l;
+            l.date = QDate::fromString(date, Qt::ISODate);
+            l.amount = Money::fromDouble(amount.toDouble());
+            l.memo = memo.toUpper(); // as banks write them
+            l.fitid = QStringLiteral("BB%1").arg(s.lines.size() + 1, 4, 10, QLatin1Char('0'));
+            l.key = l.fitid;
+            l.balance = memo.startsWith(QLatin1String("SALDO"));
+            s.lines << l;
+        };
+        const QString from = QStringLiteral("2026-11-20");
+        for (const auto &row : db.select(
+                 QStringLiteral(
+                     "SELECT DATMOV, CASE CREDEB WHEN 'Crédito' THEN VLRMOV ELSE -VLRMOV END, "
+                     "'PIX RECEBIDO' FROM TES310 WHERE NUMCON = 'BB-45123' AND DATMOV >= ?1 AND "
+                     "CONMOV = 'Não' ORDER BY DATMOV LIMIT 2"),
+                 {from}))
+            add(row[0].toString(), row[1], row[2].toString());
+        for (const auto &row : db.select(
+                 QStringLiteral("SELECT T.DATVEN, T.VLRTIT + IFNULL(T.VLRJUR, 0) + "
+                                "IFNULL(T.VLRMUL, 0) - IFNULL(T.VLRABT, 0), 'PIX RECEBIDO ' || "
+                                "P.NOMEMP FROM CRE200 T JOIN PES085 P ON P.CNPCPF = "
+                                "T.CNPCPF WHERE T.SITTIT = 'Aberto' AND T.DATVEN >= ?1 ORDER BY "
+                                "T.DATVEN LIMIT 2"),
+                 {from}))
+            add(row[0].toString(), row[1], row[2].toString());
+        for (const auto &row : db.select(
+                 QStringLiteral("SELECT DATVEN, -(VLRTIT + IFNULL(VLRJUR, 0) + IFNULL(VLRMUL, 0) - "
+                                "IFNULL(VLRABT, 0)), 'PAGTO BOLETO ' || NUMTIT FROM CAP100 WHERE "
+                                "SITTIT = 'Aberto' AND DATVEN >= ?1 ORDER BY DATVEN LIMIT 1"),
+                 {from}))
+            add(row[0].toString(), row[1], row[2].toString());
+        add(QStringLiteral("2026-12-01"), -29.9, QStringLiteral("TARIFA PACOTE DE SERVIÇOS"));
+        add(QStringLiteral("2026-12-01"), 5210.4, QStringLiteral("SALDO DO DIA"));
+        Reconciliation reconciliation(*m_data, s);
+        reconciliation.setAccount(0, QStringLiteral("BB-45123"));
+        reconciliation.propose();
+        ReconciliationPage page(reconciliation, m_window.get());
+        page.show();
+        QCoreApplication::processEvents();
+        const QImage image = page.grab().toImage();
+        page.hide();
+        return image;
+    }
+
     QTemporaryDir m_dir;
     QString m_previous;
     Database m_db;
@@ -153,8 +212,12 @@ int main(int argc, char *argv[])
         const QString folder = QDir(args[2]).absolutePath();
         QDir().mkpath(folder);
         Stage stage;
-        for (int n = 1; n <= TFVODIRI1::pageCount; ++n) {
-            const QString name = QStringLiteral("TabSheet%1").arg(n);
+        QStringList names;
+        for (int n = 1; n <= TFVODIRI1::pageCount; ++n)
+            names << QStringLiteral("TabSheet%1").arg(n);
+        // The reconciliation page of a bank statement, a window of its own.
+        names << QStringLiteral("Form_Conciliacao");
+        for (const QString &name : names) {
             if (!stage.picture(name).save(QDir(folder).filePath(name + QStringLiteral(".png"))))
                 return fail(QStringLiteral("could not write %1.png in %2").arg(name, folder));
         }

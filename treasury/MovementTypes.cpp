@@ -40,6 +40,11 @@ QString notReconciled()
     return Reconciled::No;
 }
 
+QString reconciled()
+{
+    return QStringLiteral("Sim");
+}
+
 Action actionFor(const QString &type, const QString &sign)
 {
     if (defaultsFor(type))

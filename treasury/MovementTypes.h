@@ -24,6 +24,7 @@ QString transfer();        // "Transferências (Entre Contas)"
 QString credit();
 QString debit();
 QString notReconciled();
+QString reconciled();
 
 struct Defaults {
     QString history;

@@ -84,19 +84,74 @@ void writeSettlement(MainDatasets &data, TitleKind kind, const QString &number,
                                        "ou cancele o movimento. Nada foi gravado.")
                             .arg(number, movement.fieldText(QStringLiteral("TIPMOV"))));
     checkDate(movement);
-    const Money paid = movement.moneyOrZero(QStringLiteral("VLRMOV"));
-    const TitleSettlement::Amounts settled = TitleSettlement::adjusted(title, paid);
-
     // What the statement is about to overwrite (the interest and abatement among it)
     // is recorded with the settlement, so that undoing it gives it back.
     const QString table = TitleKinds::tableName(kind);
     const auto before = SettlementHistory::openTitles(data.database(), table, number);
-    QueryDataset &statement = payable ? *data.ADOQuery_CAP100_Update : *data.ADOQuery_CRE200_Update;
-    statement.setSql(TitleSettlement::statementSql(kind));
-    statement.setParamText(QStringLiteral("pDATBAI"), movement.fieldText(QStringLiteral("DATMOV")));
-    statement.setParamMoney(QStringLiteral("pVLRPAG"), paid);
-    statement.setParamText(QStringLiteral("pNUMCON"), movement.fieldText(QStringLiteral("NUMCON")));
-    statement.setParamText(QStringLiteral("pDOCLAN"), movement.fieldText(QStringLiteral("DOCLAN")));
+    TitleSettlement::store(data, kind, number, title,
+                           {movement.fieldText(QStringLiteral("NUMCON")),
+                            movement.fieldText(QStringLiteral("DATMOV")),
+                            movement.fieldText(QStringLiteral("DOCLAN")),
+                            movement.moneyOrZero(QStringLiteral("VLRMOV"))});
+    SettlementHistory::recordSettlement(data.database(), table, before, movement.postingRowId(),
+                                        QLatin1String(SettlementHistory::byHand));
+}
+
+} // namespace
+
+TitleSettlement::TitleSettlement(MainDatasets &data, TitleKind kind) : m_data(data), m_kind(kind) {}
+
+QString TitleSettlement::movementType(TitleKind kind)
+{
+    return kind == TitleKind::Payable ? MovementTypes::payableByDebit()
+                                      : MovementTypes::receivable();
+}
+
+QString TitleSettlement::sign(TitleKind kind)
+{
+    return kind == TitleKind::Payable ? MovementTypes::debit() : MovementTypes::credit();
+}
+
+QString TitleSettlement::history(TitleKind kind, const QString &type, const QString &number)
+{
+    if (kind == TitleKind::Receivable)
+        return QStringLiteral("Recebimento do Título ") + number;
+    if (type == MovementTypes::payableByCheque())
+        return QStringLiteral("Pagamentos Título do %1 Com Cheque").arg(number);
+    return QStringLiteral("Pagamentos Título do %1 Com Débito").arg(number);
+}
+
+std::optional<TitleSettlement::Amounts>
+TitleSettlement::openAmounts(MainDatasets &data, TitleKind kind, const QString &number)
+{
+    // Another copy of the program may have settled it since its grid was read.
+    QueryDataset &query =
+        kind == TitleKind::Payable ? *data.ADOQuery_CAP100_Update : *data.ADOQuery_CRE200_Update;
+    query.close();
+    query.setSql(QStringLiteral("SELECT VLRTIT, VLRJUR, VLRMUL, VLRABT FROM %1 WHERE NUMTIT = "
+                                ":pNUMTIT AND SITTIT = 'Aberto'")
+                     .arg(TitleKinds::tableName(kind)));
+    query.setParamText(QStringLiteral("pNUMTIT"), number);
+    query.open();
+    std::optional<Amounts> out;
+    if (!query.isEmpty())
+        out = Amounts{amountOf(query, "VLRTIT"), amountOf(query, "VLRJUR"),
+                      amountOf(query, "VLRMUL"), amountOf(query, "VLRABT")};
+    query.close();
+    return out;
+}
+
+void TitleSettlement::store(MainDatasets &data, TitleKind kind, const QString &number,
+                            const Amounts &title, const Payment &payment)
+{
+    const Amounts settled = adjusted(title, payment.paid);
+    QueryDataset &statement =
+        kind == TitleKind::Payable ? *data.ADOQuery_CAP100_Update : *data.ADOQuery_CRE200_Update;
+    statement.setSql(statementSql(kind));
+    statement.setParamText(QStringLiteral("pDATBAI"), payment.date);
+    statement.setParamMoney(QStringLiteral("pVLRPAG"), payment.paid);
+    statement.setParamText(QStringLiteral("pNUMCON"), payment.account);
+    statement.setParamText(QStringLiteral("pDOCLAN"), payment.document);
     statement.setParamMoney(QStringLiteral("pVLRJUR"), settled.interest);
     statement.setParamMoney(QStringLiteral("pVLRMUL"), settled.fine);
     statement.setParamMoney(QStringLiteral("pVLRABT"), settled.abatement);
@@ -107,47 +162,7 @@ void writeSettlement(MainDatasets &data, TitleKind kind, const QString &number,
                            "usuário depois de escolhido. O movimento não foi gravado; cancele-o "
                            "e escolha o título novamente.")
                 .arg(number));
-    SettlementHistory::recordSettlement(data.database(), table, before, movement.postingRowId(),
-                                        QLatin1String(SettlementHistory::byHand));
 }
-
-// Whether the file still holds the title open: another copy of the program may have
-// settled it since the search grid was read.
-bool stillOpen(MainDatasets &data, TitleKind kind, const QString &number)
-{
-    QueryDataset &query =
-        kind == TitleKind::Payable ? *data.ADOQuery_CAP100_Update : *data.ADOQuery_CRE200_Update;
-    query.close();
-    query.setSql(QStringLiteral("SELECT SITTIT FROM %1 WHERE NUMTIT = :pNUMTIT AND "
-                                "SITTIT = 'Aberto'")
-                     .arg(TitleKinds::tableName(kind)));
-    query.setParamText(QStringLiteral("pNUMTIT"), number);
-    query.open();
-    const bool open = !query.isEmpty();
-    query.close();
-    return open;
-}
-
-// Once the movement and the title are stored: the search grid and the title page
-// show the settled title. A title being typed on its page is left as it is rather
-// than thrown away.
-void showSettled(MainDatasets &data, TitleKind kind)
-{
-    QueryDataset &search = *TitleKinds::searchQuery(data, kind);
-    if (search.isActive()) {
-        search.close();
-        search.open();
-    }
-    TableDataset &titles = *TitleKinds::titleTable(data, kind);
-    if (!titles.isEditing()) {
-        titles.close();
-        titles.open();
-    }
-}
-
-} // namespace
-
-TitleSettlement::TitleSettlement(MainDatasets &data, TitleKind kind) : m_data(data), m_kind(kind) {}
 
 TitleSettlement::Amounts TitleSettlement::adjusted(const Amounts &title, Money paid)
 {
@@ -217,7 +232,7 @@ bool TitleSettlement::settleOpenTitle(const QString &number)
         return false;
     }
     checkDate(movement);
-    if (!stillOpen(m_data, m_kind, number)) {
+    if (!openAmounts(m_data, m_kind, number)) {
         // The grid is shown as the file now has it.
         search.refresh();
         dialogs.showMessage(paidMessage(number));
@@ -244,17 +259,9 @@ bool TitleSettlement::settleOpenTitle(const QString &number)
                                        "gravado.")
                             .arg(answer));
 
-    const QString type = movement.fieldText(QStringLiteral("TIPMOV"));
-    QString history;
-    if (!payable)
-        history = QStringLiteral("Recebimento do Título ") + number;
-    else if (type == MovementTypes::payableByCheque())
-        history = QStringLiteral("Pagamentos Título do %1 Com Cheque").arg(number);
-    else
-        history = QStringLiteral("Pagamentos Título do %1 Com Débito").arg(number);
-    movement.setFieldText(QStringLiteral("HISMOV"), history);
-    movement.setFieldText(QStringLiteral("CREDEB"),
-                          payable ? MovementTypes::debit() : MovementTypes::credit());
+    movement.setFieldText(QStringLiteral("HISMOV"),
+                          history(m_kind, movement.fieldText(QStringLiteral("TIPMOV")), number));
+    movement.setFieldText(QStringLiteral("CREDEB"), sign(m_kind));
     movement.setMoney(QStringLiteral("VLRMOV"), *paid);
     movement.setFieldText(QStringLiteral("CONMOV"), MovementTypes::notReconciled());
 
@@ -264,9 +271,23 @@ bool TitleSettlement::settleOpenTitle(const QString &number)
     const TitleKind kind = m_kind;
     movement.attachWrite(
         [&data, kind, number, title] { writeSettlement(data, kind, number, title); },
-        [&data, kind] { showSettled(data, kind); });
+        [&data, kind] { TitleSettlement::showSettled(data, kind); });
     dialogs.showMessage(QStringLiteral("Baixa do título [%1] realizada com sucesso!").arg(number));
     return true;
+}
+
+void TitleSettlement::showSettled(MainDatasets &data, TitleKind kind)
+{
+    QueryDataset &search = *TitleKinds::searchQuery(data, kind);
+    if (search.isActive()) {
+        search.close();
+        search.open();
+    }
+    TableDataset &titles = *TitleKinds::titleTable(data, kind);
+    if (!titles.isEditing()) {
+        titles.close();
+        titles.open();
+    }
 }
 
 void TitleSettlement::checkDelete(MainDatasets &data, const Dataset &movement)

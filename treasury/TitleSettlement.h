@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class Dataset;
 class MainDatasets;
 
@@ -24,7 +26,32 @@ public:
         Money abatement; // VLRABT
     };
 
+    // The movement that pays a title, as the title records it.
+    struct Payment {
+        QString account;  // NUMCON
+        QString date;     // DATMOV, DD/MM/AAAA
+        QString document; // DOCLAN
+        Money paid;       // VLRMOV
+    };
+
     TitleSettlement(MainDatasets &data, TitleKind kind);
+
+    // The movement type, sign and history of a movement that settles title `number`;
+    // `type` tells a payable paid by cheque from one paid by debit.
+    static QString movementType(TitleKind kind);
+    static QString sign(TitleKind kind);
+    static QString history(TitleKind kind, const QString &type, const QString &number);
+
+    // The title's amounts while it is still open in the file; nullopt once another
+    // copy of the program (or another line) has settled it.
+    static std::optional<Amounts> openAmounts(MainDatasets &data, TitleKind kind,
+                                              const QString &number);
+
+    // Writes the settlement of the open title `number` (read as `title`) paid by
+    // `payment`: the same statement whoever settles, inside the caller's
+    // transaction. Throws UserError when the title is no longer open.
+    static void store(MainDatasets &data, TitleKind kind, const QString &number,
+                      const Amounts &title, const Payment &payment);
 
     // The interest and abatement once `paid` is confirmed: more than the total is
     // booked as interest, less replaces the abatement. Nothing is adjusted when the
@@ -41,6 +68,10 @@ public:
     // false with nothing changed. Throws UserError when the amount is not a number
     // or is negative, before anything is changed.
     bool settle();
+
+    // Once a settlement is stored: the title search and the title page show it. A
+    // title being typed on its page is left as it is rather than thrown away.
+    static void showSettled(MainDatasets &data, TitleKind kind);
 
     // Refuses (UserError) the deletion of a stored movement that settled a title:
     // the title would stay settled with no money in any account.

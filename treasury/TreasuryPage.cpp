@@ -244,6 +244,22 @@ void TreasuryPage::buildBottomBar(PageFrame &frame)
     connect(undo, &PictureButton::frameClicked, this, &TreasuryPage::undoSettlement);
     connect(undo, &PictureButton::pictureClicked, this, &TreasuryPage::undoSettlement);
     frame.addToBottom(undo);
+    // The bank statement's import sits in the bottom bar beside "Voltar", where the
+    // page has room to spare; the steps keep their width.
+    auto *import = new PictureButton(QString::fromLatin1(Icons::ImportStatement),
+                                     PageStyle::Reports.strong, this);
+    import->setObjectName(QStringLiteral("Panel_ImportarExtrato"));
+    import->setPictureObjectName(QStringLiteral("Image_ImportarExtrato"));
+    const QString importHint =
+        QStringLiteral("Click para importar o extrato do banco (OFX) e conciliá-lo com os "
+                       "movimentos e os títulos em aberto");
+    import->setFrameHint(importHint);
+    import->setPictureHint(importHint);
+    import->setCaption(QStringLiteral("Importar extrato (OFX)"));
+    import->setFixedSize(import->sizeHint());
+    connect(import, &PictureButton::frameClicked, this, &TreasuryPage::statementImportRequested);
+    connect(import, &PictureButton::pictureClicked, this, &TreasuryPage::statementImportRequested);
+    frame.addToBottom(import);
     m_navigator = frame.addNavigator(m_movements, QStringLiteral("DBNavigator_TES310"));
 }
 

@@ -56,6 +56,8 @@ signals:
     // A settlement type was chosen: the main window opens that title search for it.
     void settlementSearchRequested(TitleKind kind);
     void statementRequested();
+    // "Importar extrato (OFX)": the main window runs the bank statement's import.
+    void statementImportRequested();
     void backRequested();
 
 protected:

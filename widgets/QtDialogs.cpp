@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -89,6 +90,23 @@ void QtDialogs::openWithShell(const QString &target)
                                          "não tem um programa configurado para abri-lo. O "
                                          "arquivo está na pasta \"%2\".")
                               .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath())));
+}
+
+bool QtDialogs::askItem(const QString &caption, const QString &prompt, const QStringList &items,
+                        int &index)
+{
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(owner(), titleOr(caption), prompt, items,
+                                                 std::max(index, 0), false, &ok);
+    if (ok)
+        index = int(items.indexOf(chosen));
+    return ok && index >= 0;
+}
+
+QStringList QtDialogs::askOpenFiles(const QString &caption, const QString &folder,
+                                    const QString &filter)
+{
+    return QFileDialog::getOpenFileNames(owner(), titleOr(caption), folder, filter);
 }
 
 void QtDialogs::installAsFallback()

@@ -2,7 +2,7 @@
 
 #include "prompts/Dialogs.h"
 
-// Qt implementation: QInputDialog, QMessageBox, QDesktopServices.
+// Qt implementation: QInputDialog, QMessageBox, QFileDialog, QDesktopServices.
 class QtDialogs : public Dialogs
 {
 public:
@@ -13,6 +13,10 @@ public:
     void showMessage(const QString &text) override;
     void showError(const QString &text) override;
     void openWithShell(const QString &target) override;
+    bool askItem(const QString &caption, const QString &prompt, const QStringList &items,
+                 int &index) override;
+    QStringList askOpenFiles(const QString &caption, const QString &folder,
+                             const QString &filter) override;
 
     // Makes the Qt dialogs the ones every action uses unless another set is installed.
     static void installAsFallback();

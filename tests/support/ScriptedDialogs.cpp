@@ -50,8 +50,33 @@ void ScriptedDialogs::openWithShell(const QString &target)
     shellOpens << target;
 }
 
+bool ScriptedDialogs::askItem(const QString &caption, const QString &prompt,
+                              const QStringList &items, int &index)
+{
+    itemPrompts << caption + QStringLiteral(" | ") + prompt + QStringLiteral(" | ") +
+                       items.join(QStringLiteral("; "));
+    log << QStringLiteral("item: ") + caption + QStringLiteral(" | ") + prompt;
+    const int answer = itemAnswers.isEmpty() ? -1 : itemAnswers.dequeue();
+    if (answer < 0 || answer >= items.size())
+        return false;
+    index = answer;
+    return true;
+}
+
+QStringList ScriptedDialogs::askOpenFiles(const QString &caption, const QString &folder,
+                                          const QString &)
+{
+    log << QStringLiteral("files: ") + caption;
+    folders << folder;
+    return fileAnswers.isEmpty() ? QStringList() : fileAnswers.dequeue();
+}
+
 void ScriptedDialogs::clear()
 {
+    itemAnswers.clear();
+    fileAnswers.clear();
+    itemPrompts.clear();
+    folders.clear();
     textAnswers.clear();
     yesNoAnswers.clear();
     okCancelAnswers.clear();

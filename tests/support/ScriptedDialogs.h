@@ -23,6 +23,8 @@ public:
     QQueue<bool> yesNoAnswers;
     QQueue<bool> okCancelAnswers;
     QQueue<Answer> yesNoCancelAnswers; // an unscripted question is answered Cancel
+    QQueue<int> itemAnswers;           // -1 or none left: Cancel
+    QQueue<QStringList> fileAnswers;   // none left: Cancel
 
     // Record: every call, in order, as "kind: caption | text" lines.
     QStringList log;
@@ -30,6 +32,8 @@ public:
     QStringList errors; // as shown, with the report's full stop
     QStringList shellOpens;
     QStringList textPrompts; // "caption | prompt | default"
+    QStringList itemPrompts; // "caption | prompt | item; item; ..."
+    QStringList folders;     // the folder each file chooser opened in
 
     bool askText(const QString &caption, const QString &prompt, QString &value) override;
     bool askYesNo(const QString &caption, const QString &text) override;
@@ -38,6 +42,10 @@ public:
     void showMessage(const QString &text) override;
     void showError(const QString &text) override;
     void openWithShell(const QString &target) override;
+    bool askItem(const QString &caption, const QString &prompt, const QStringList &items,
+                 int &index) override;
+    QStringList askOpenFiles(const QString &caption, const QString &folder,
+                             const QString &filter) override;
 
     void clear();
 };
