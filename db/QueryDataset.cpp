@@ -6,8 +6,6 @@
 #include "db/TextFold.h"
 #include "db/Values.h"
 
-#include <algorithm>
-
 #include <sqlite3.h>
 
 namespace {
@@ -158,13 +156,7 @@ bool QueryDataset::needsUnfolded(const TranslatedSql &t) const
 void QueryDataset::readSnapshot(const QString &sql, bool byRowId, const QVector<QVariant> &values)
 {
     const TranslatedSql &t = translated();
-    // One table's rows in table order: the engine may then read the rowids from its
-    // smallest index, a fraction of the table's pages, and they are put in order
-    // here (a whole table of five million movements: 0.2 s instead of 1.9 s).
-    const bool sortIds =
-        byRowId && t.tables.size() == 1 && !t.rowIdOrder.isEmpty() && sql.endsWith(t.rowIdOrder);
-    const auto st =
-        database().statements().acquire(sortIds ? sql.chopped(t.rowIdOrder.size()) : sql);
+    const auto st = database().statements().acquire(sql);
     st->bindAll(values);
     sqlite3_stmt *raw = st->raw();
     int rc;
@@ -181,8 +173,6 @@ void QueryDataset::readSnapshot(const QString &sql, bool byRowId, const QVector<
         st->reset();
         if (!error.isEmpty())
             throw DbError(error);
-        if (sortIds && !std::is_sorted(ids.begin(), ids.end()))
-            std::sort(ids.begin(), ids.end());
         rows().setRowIds(tables, std::move(ids));
         return;
     }

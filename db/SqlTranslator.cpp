@@ -542,7 +542,6 @@ private:
                     // order they were entered in), whichever index the engine walks.
                     sig(lastOfClause(order)).after += QStringLiteral(", ") + ids.join(", ");
                 m_result.rowIdSql = writeRowIdSql(false);
-                m_result.rowIdOrder = m_rowIdOrder;
             }
             return;
         }

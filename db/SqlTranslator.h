@@ -30,9 +30,6 @@ struct TranslatedSql {
     // SELECT * over plain tables: the same statement selecting each table's rowid,
     // so a result can be kept as row identities and read on demand.
     QString rowIdSql;
-    // The " ORDER BY …rowid" that rowIdSql ends with when the statement had no order
-    // of its own (the rows then come in table order); empty otherwise.
-    QString rowIdOrder;
     // The statement to read forward in the same order as rowIdSql lists the rows.
     QString cursorSql;
     QVector<ColumnInfo> resultColumns; // for SELECT: the columns of the result
