@@ -1,7 +1,7 @@
 // vodiri_bench: how the program holds up on a business's ten (or fifty) years of data.
 //
 //   vodiri_bench [FOLDER] [--titles N] [--movements N] [--repeat K] [--regenerate]
-//                [--reports [--only TEXT]] [--backups] [--start]
+//                [--reports [--only TEXT]] [--backups] [--start] [--bank]
 //
 // Generates (or reuses, when present and complete) FOLDER/VODIri2.mdb with 200 000
 // titles, 1 000 000 movements, 2 000 parties and 20 accounts across 2016-2025
@@ -10,9 +10,13 @@
 // copy of the file running beside it, the copy itself and the posts made while it
 // runs, a locate by title number, a title search by party name and reading its
 // rows, the reports, each against the same work done by the stock engine on a plain
-// connection. --reports, --backups and --start time only those.
+// connection, and a bank statement of 5 000 lines matched and imported. --reports,
+// --backups, --start and --bank time only those.
 
 #include "app/DataFileCopy.h"
+#include "bank/OfxFile.h"
+#include "bank/Reconciliation.h"
+#include "bank/ReconciliationModel.h"
 #include "db/AccountBalance.h"
 #include "db/Backups.h"
 #include "db/Database.h"
@@ -876,6 +880,93 @@ void benchCashProjection(Database &db, RawConnection &raw, int repeat)
 
 } // namespace
 
+// A bank statement of 5 000 lines of account 001 over 2025, as the bank would send
+// it: a third the movements already typed, a sixth open receivables and a sixth open
+// payables paid for what they owe, the rest new. Matched (read, proposals) and
+// imported on a copy of the file, since the import writes.
+void benchBankStatement(const QString &path, int repeat)
+{
+    const QString copy = QFileInfo(path).absolutePath() + QStringLiteral("/ofx-bench.mdb");
+    const QString ofx = QFileInfo(path).absolutePath() + QStringLiteral("/extrato-bench.ofx");
+    QFile::remove(copy);
+    if (!QFile::copy(path, copy))
+        throw DbError(QStringLiteral("não foi possível copiar %1").arg(path));
+    Database db;
+    db.open(copy);
+    MainDatasets sets(db);
+    struct Line {
+        QString day;
+        double amount;
+    };
+    QVector<Line> lines;
+    auto take = [&](const QString &sql, int sign) {
+        for (const auto &r : db.select(sql))
+            lines.append(
+                {r[0].toString().remove(QLatin1Char('-')),
+                 (r[1].toString() == QStringLiteral("Débito") ? -1 : sign) * r[2].toDouble()});
+    };
+    take(QStringLiteral("SELECT DATMOV, CREDEB, VLRMOV FROM TES310 WHERE NUMCON = '001' AND "
+                        "DATMOV >= '2025-01-01' AND IFNULL(CONMOV, '') <> 'Sim' LIMIT 1667"),
+         1);
+    for (const auto &[table, sign] : {std::pair{"CRE200", 1}, std::pair{"CAP100", -1}})
+        take(QStringLiteral("SELECT DATVEN, '', VLRTIT + IFNULL(VLRJUR, 0) + IFNULL(VLRMUL, 0) "
+                            "- IFNULL(VLRABT, 0) FROM %1 WHERE SITTIT = 'Aberto' AND DATVEN >= "
+                            "'2025-01-01' LIMIT 833")
+                 .arg(QLatin1String(table)),
+             sign);
+    for (int i = int(lines.size()); i < 5000; ++i)
+        lines.append({QDate(2025, 1, 1).addDays(i % 365).toString(QStringLiteral("yyyyMMdd")),
+                      (i % 2 ? 1 : -1) * (10 + (i * 7919) % 100000 / 100.0)});
+    QFile file(ofx);
+    if (!file.open(QIODevice::WriteOnly))
+        throw DbError(QStringLiteral("não foi possível escrever %1").arg(ofx));
+    QByteArray text = "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:"
+                      "USASCII\nCHARSET:1252\nCOMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:"
+                      "NONE\n\n<OFX>\n<BANKMSGSRSV1>\n<STMTTRNRS>\n<TRNUID>1\n<STATUS>\n<CODE>"
+                      "0\n<SEVERITY>INFO\n</STATUS>\n<STMTRS>\n<CURDEF>BRL\n<BANKACCTFROM>\n"
+                      "<BANKID>0001\n<BRANCHID>1234\n<ACCTID>99999-0\n<ACCTTYPE>CHECKING\n"
+                      "</BANKACCTFROM>\n<BANKTRANLIST>\n<DTSTART>20250101\n<DTEND>20251231\n";
+    for (int i = 0; i < lines.size(); ++i)
+        text += QStringLiteral("<STMTTRN>\n<TRNTYPE>%1\n<DTPOSTED>%2\n<TRNAMT>%3\n<FITID>%4\n"
+                               "<MEMO>LINHA %4\n</STMTTRN>\n")
+                    .arg(lines[i].amount < 0 ? "DEBIT" : "CREDIT", lines[i].day)
+                    .arg(lines[i].amount, 0, 'f', 2)
+                    .arg(i + 1)
+                    .toLatin1();
+    text += "</BANKTRANLIST>\n<LEDGERBAL>\n<BALAMT>0\n<DTASOF>20251231\n</LEDGERBAL>\n"
+            "</STMTRS>\n</STMTTRNRS>\n</BANKMSGSRSV1>\n</OFX>\n";
+    file.write(text);
+    file.close();
+
+    std::optional<Reconciliation> found;
+    const double match = timeMedian(repeat, [&] {
+        found.emplace(sets, OfxFile::read({ofx}));
+        found->setAccount(0, QStringLiteral("001"));
+        found->propose();
+        ReconciliationModel model(*found);
+    });
+    int settled = 0;
+    for (int i = 0; i < found->lineCount(); ++i)
+        settled += found->choice(i).kind == Reconciliation::Kind::Settlement;
+    QElapsedTimer t;
+    t.start();
+    const Reconciliation::Summary done = found->import();
+    const double import = double(t.nsecsElapsed()) / 1e6;
+    row(qPrintable(QStringLiteral("(l) bank statement, %1 lines matched and shown (%2 titles)")
+                       .arg(found->lineCount())
+                       .arg(settled)),
+        ms(match), "2000 ms");
+    row(qPrintable(QStringLiteral("(l) same, imported (%1 reconciled, %2 settled, %3 new)")
+                       .arg(done.reconciled)
+                       .arg(done.settled)
+                       .arg(done.created + done.transfers)),
+        ms(import), "2000 ms");
+    found.reset();
+    db.close();
+    QFile::remove(copy);
+    QFile::remove(ofx);
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -889,6 +980,7 @@ int main(int argc, char **argv)
     bool reportsOnly = false;
     bool backupsOnly = false;
     bool startOnly = false;
+    bool bankOnly = false;
     QString only; // with --reports, only the rows whose figure holds this text
     QString folder = QStringLiteral("/tmp/vodiri-bench");
     for (int i = 0; i < args.size(); ++i) {
@@ -907,12 +999,14 @@ int main(int argc, char **argv)
             backupsOnly = true;
         else if (a == QLatin1String("--start"))
             startOnly = true;
+        else if (a == QLatin1String("--bank"))
+            bankOnly = true;
         else if (a == QLatin1String("--only") && i + 1 < args.size())
             only = args[++i];
         else if (a.startsWith(QLatin1String("--"))) {
             std::fprintf(stderr, "usage: vodiri_bench [FOLDER] [--titles N] [--movements N] "
                                  "[--repeat K] [--regenerate] [--reports [--only TEXT]] "
-                                 "[--backups] [--start]\n");
+                                 "[--backups] [--start] [--bank]\n");
             return 2;
         } else
             folder = a;
@@ -930,6 +1024,10 @@ int main(int argc, char **argv)
         row("figure", "VODIri", "limit", "stock sqlite3", "ratio");
         if (backupsOnly) {
             benchBackups(path, repeat);
+            return 0;
+        }
+        if (bankOnly) {
+            benchBankStatement(path, repeat);
             return 0;
         }
         if (reportsOnly) {
@@ -1328,6 +1426,7 @@ int main(int argc, char **argv)
 
         benchReports(folder, sets, raw, repeat, sizes.titles >= 1000000);
         benchCashProjection(db, raw, repeat);
+        benchBankStatement(path, repeat);
     } catch (const DbError &e) {
         std::fprintf(stderr, "vodiri_bench: %s\n", qPrintable(e.message()));
         return 1;
