@@ -6,6 +6,8 @@
 #include "db/SqlStatement.h"
 #include "db/TextFold.h"
 
+#include <algorithm>
+
 namespace SettlementHistory {
 
 namespace {
@@ -99,12 +101,15 @@ QVector<TitleState> openTitles(Database &db, const QString &table, const QString
     const QString select = selectState(table);
     const QString sql =
         QStringLiteral("%1 WHERE NUMTIT = ?1 COLLATE NOCASE AND SITTIT = 'Aberto' UNION "
-                       "%1 WHERE %2 AND NUMTIT = ?2 COLLATE VODIRI AND SITTIT = 'Aberto' "
-                       "ORDER BY 1")
+                       "%1 WHERE %2 AND NUMTIT = ?2 COLLATE VODIRI AND SITTIT = 'Aberto'")
             .arg(select, Schema::unfoldableCondition(QStringLiteral("NUMTIT")));
     QVector<TitleState> out;
     for (const auto &row : db.select(sql, {TextFold::folded(number), number}))
         out << stateOf(row);
+    // Put in order here: asked of the engine, the order by rowid had it walk the
+    // whole table for the second half rather than the small partial index.
+    std::sort(out.begin(), out.end(),
+              [](const TitleState &a, const TitleState &b) { return a.rowId < b.rowId; });
     return out;
 }
 

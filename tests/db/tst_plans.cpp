@@ -8,6 +8,7 @@
 #include "db/MainDatasets.h"
 #include "db/QueryDataset.h"
 #include "db/Schema.h"
+#include "db/SettlementHistory.h"
 #include "db/SqlStatement.h"
 #include "db/TableDataset.h"
 #include "db/Values.h"
@@ -124,6 +125,9 @@ void runEverything(TestWorkspace &ws, QSet<QString> &seen)
         assignSamples(*update);
         update->execSql();
     }
+    // The settlement's record reads the titles it is about to change.
+    for (const char *table : {"CRE200", "CAP100"})
+        SettlementHistory::openTitles(ws.database(), QLatin1String(table), QStringLiteral("NF1"));
     for (const QString &choice : movementSearchChoices())
         runMovementSearch(*data.ADOQuery_TES310_Pes, choice, QStringLiteral("1"),
                           QStringLiteral("N"));
