@@ -181,21 +181,6 @@ QStringList createStatements()
 
 namespace {
 
-// One source of the daily totals: the table, its date, the text that tells the rows
-// apart (credit or debit, the situation) and the amount.
-struct TotalsSource {
-    const char *table;
-    const char *day;
-    const char *kind;
-    const char *amount;
-};
-
-constexpr TotalsSource totalsSources[] = {
-    {"TES310", "DATMOV", "CREDEB", "VLRMOV"},
-    {"CRE200", "DATVEN", "SITTIT", "VLRTIT"},
-    {"CAP100", "DATVEN", "SITTIT", "VLRTIT"},
-};
-
 // A row's amount, as the sums over the rows count it: a missing one adds nothing.
 QString rowUnits(const TotalsSource &s, const char *row)
 {

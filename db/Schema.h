@@ -47,6 +47,19 @@ constexpr int version = 5;
 // checks every day against the rows (TotalsSeal); a dropped trigger is created
 // again and the totals computed afresh.
 inline constexpr char dailyTotalsTable[] = "RESUMO_DIA";
+// One source of the daily totals: the table, its date, the text that tells the rows
+// apart (credit or debit, the situation) and the amount.
+struct TotalsSource {
+    const char *table;
+    const char *day;
+    const char *kind;
+    const char *amount;
+};
+inline constexpr TotalsSource totalsSources[] = {
+    {"TES310", "DATMOV", "CREDEB", "VLRMOV"},
+    {"CRE200", "DATVEN", "SITTIT", "VLRTIT"},
+    {"CAP100", "DATVEN", "SITTIT", "VLRTIT"},
+};
 // An amount column as whole ten-thousandths, rounded half away from zero as Money
 // rounds; a value that is not a number counts as 0, a missing one stays NULL.
 QString unitsOf(const QString &column);

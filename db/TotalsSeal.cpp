@@ -62,18 +62,7 @@ bool isSealed(Database &db)
 
 bool totalsMatchRows(Database &db)
 {
-    struct Source {
-        const char *table;
-        const char *day;
-        const char *kind;
-        const char *amount;
-    };
-    const Source sources[] = {
-        {"TES310", "DATMOV", "CREDEB", "VLRMOV"},
-        {"CRE200", "DATVEN", "SITTIT", "VLRTIT"},
-        {"CAP100", "DATVEN", "SITTIT", "VLRTIT"},
-    };
-    for (const Source &s : sources) {
+    for (const Schema::TotalsSource &s : Schema::totalsSources) {
         // The rows summed by day and kind, straight from the date index, which
         // carries both and the amount; every day must leave nothing once the totals
         // are taken away. A day's sum is rounded once rather than row by row, which

@@ -11,6 +11,7 @@
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
+#include "reports/RowWalk.h"
 
 #include <utility>
 
@@ -148,7 +149,7 @@ class MovementRows
 {
 public:
     MovementRows(QueryDataset &listing, const Parameters &p, ProgressTask &progress)
-        : m_q(listing), m_quiet(listing), m_progress(progress)
+        : m_q(listing), m_walk(listing, progress)
     {
         m_q.close();
         m_q.setSql(statement(p));
@@ -194,14 +195,8 @@ public:
 
     bool next(MovementRow &row)
     {
-        if (m_started)
-            m_q.next();
-        else
-            m_q.first();
-        m_started = true;
-        if (m_q.eof())
+        if (!m_walk.next())
             return false;
-        m_progress.step(++m_count);
         row.credit = m_q.fieldText(m_credeb) == credit;
         row.value = amountOrZero(m_q, m_vlrmov);
         row.date = m_q.fieldText(m_datmov);
@@ -213,10 +208,7 @@ public:
 
 private:
     QueryDataset &m_q;
-    const ControlsDisabled m_quiet;
-    ProgressTask &m_progress;
-    qint64 m_count = 0;
-    bool m_started = false;
+    RowWalk m_walk;
     int m_numcon, m_datmov, m_doclan, m_credeb, m_vlrmov, m_hismov, m_conmov, m_descon;
 };
 

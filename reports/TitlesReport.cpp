@@ -12,6 +12,7 @@
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
+#include "reports/RowWalk.h"
 #include "titles/TitleDatasets.h"
 
 #include <array>
@@ -178,7 +179,7 @@ class TitleRows
 {
 public:
     TitleRows(QueryDataset &query, const Parameters &p, const QDate &today, ProgressTask &progress)
-        : m_q(query), m_rewind(query), m_quiet(query), m_progress(progress), m_today(today),
+        : m_q(query), m_rewind(query), m_walk(query, progress), m_today(today),
           m_settled(p.receivable ? Situation::Received : Situation::Paid)
     {
         const auto [sql, params] = titleStatement(p);
@@ -206,14 +207,8 @@ public:
     // or settlement date cannot be read stops the report with a message naming it.
     bool next(TitleRow &row)
     {
-        if (m_started)
-            m_q.next();
-        else
-            m_q.first();
-        m_started = true;
-        if (m_q.eof())
+        if (!m_walk.next())
             return false;
-        m_progress.step(++m_count);
         row.number = m_q.fieldText(m_numtit);
         row.situation = m_q.fieldText(m_sittit);
         row.settled = row.situation == m_settled;
@@ -260,12 +255,9 @@ private:
 
     QueryDataset &m_q;
     const BackToFirst m_rewind;
-    const ControlsDisabled m_quiet;
-    ProgressTask &m_progress;
-    qint64 m_count = 0;
+    RowWalk m_walk;
     const QDate m_today;
     const QString m_settled;
-    bool m_started = false;
     int m_numtit, m_nomemp, m_sittit, m_datbai, m_numcon, m_doclan, m_datven, m_vlrtit, m_vlrjur,
         m_vlrmul, m_paid, m_tiptit, m_clagas;
 };
