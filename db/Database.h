@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/Dialect.h"
 #include "db/StatementCache.h"
 
 #include <QSqlDatabase>
@@ -48,6 +49,8 @@ public:
     bool keyChecksAdded() const { return m_keyChecksAdded; }
 
     sqlite3 *handle() const { return m_handle; }
+    // The SQL this connection's engine understands.
+    const Dialect &dialect() const { return Dialect::sqlite(); }
     // Rows changed by this connection since it was opened; -1 when closed. Another
     // connection's commits show in PRAGMA data_version instead.
     qint64 totalChanges() const;
