@@ -137,7 +137,7 @@ void DataFile::closing()
 
 void DataFile::failed(const DbError &error)
 {
-    if (EngineMessage::isDamage(m_db.lastFailureCode()) && !m_copy.isEmpty()) {
+    if (m_db.lastFailure() == Failure::Damage && !m_copy.isEmpty()) {
         QFile::remove(m_copy);
         m_copy.clear();
     }

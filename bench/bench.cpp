@@ -28,6 +28,7 @@
 #include "db/TableDataset.h"
 #include "db/TotalsSeal.h"
 #include "db/Values.h"
+#include "db/sqlite/SqliteEngine.h"
 #include "prompts/Dialogs.h"
 #include "reports/AccountStatement.h"
 #include "reports/AgingReport.h"
@@ -1410,13 +1411,13 @@ int main(int argc, char **argv)
         const int nameCount = 200000;
         const char *worst = "SELECT count(*) FROM temp.bench_names WHERE name LIKE "
                             "'%a%a%a%a%a%z'";
-        fillNames(db.handle(), nameCount);
+        fillNames(SqliteEngine::handleOf(db), nameCount);
         sqlite3 *stock = nullptr;
         sqlite3_open(":memory:", &stock);
         fillNames(stock, nameCount);
         long worstRows = 0;
         const double worstMs =
-            timeMedian(repeat, [&] { worstRows = countRows(db.handle(), worst); });
+            timeMedian(repeat, [&] { worstRows = countRows(SqliteEngine::handleOf(db), worst); });
         const double stockWorstMs = timeMedian(repeat, [&] { countRows(stock, worst); });
         sqlite3_close(stock);
         row(qPrintable(QStringLiteral("(f) LIKE '%a%a%a%a%a%z', %1 names (%2 rows)")

@@ -13,7 +13,7 @@
 #include <QScopeGuard>
 #include <QThread>
 
-#include <sqlite3.h>
+#include "db/sqlite/SqliteFile.h"
 #include <zstd.h>
 
 #include <algorithm>
@@ -168,38 +168,25 @@ struct Identity {
     }
 };
 
-// The data file read page by page through a connection of its own. Between begin()
-// and end() the connection holds the engine's read lock, so no save can change the
-// file; the pages are then read as they are on disk, through the engine's own
-// handle of the file (a second handle, when closed, would drop the program's
-// locks on it).
+// The file's state read under the engine's read lock.
 class PageReader
 {
 public:
-    explicit PageReader(const QString &dataFile) : m_dataFile(dataFile)
+    explicit PageReader(const QString &dataFile)
+        : m_dataFile(dataFile), m_pages(dataFile, [dataFile](const QString &reason) {
+              return DbError(failure(dataFile, reason));
+          })
     {
-        int rc = sqlite3_open_v2(QFile::encodeName(dataFile).constData(), &m_db,
-                                 SQLITE_OPEN_READWRITE, nullptr);
-        if (rc == SQLITE_OK) {
-            // A save of ten years of totals can hold the file for a while.
-            sqlite3_busy_timeout(m_db, 60000);
-            rc = sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &m_file);
-        }
-        if (rc != SQLITE_OK || !m_file)
-            fail(rc == SQLITE_OK ? SQLITE_CANTOPEN : rc);
     }
-    ~PageReader() { sqlite3_close(m_db); }
-    PageReader(const PageReader &) = delete;
-    PageReader &operator=(const PageReader &) = delete;
 
     // Takes the read lock and returns the file's size in pages, its page size and
     // its change counter.
     Identity begin()
     {
-        exec("BEGIN");
+        const SqliteFile::PageReader::Size size = m_pages.begin();
         Identity id;
-        id.pages = pragma("PRAGMA page_count");
-        id.pageSize = pragma("PRAGMA page_size");
+        id.pages = size.pages;
+        id.pageSize = size.pageSize;
         const QByteArray header = read(0, 100);
         if (header.at(18) == 2)
             throw DbError(failure(m_dataFile, QStringLiteral("o arquivo está no modo WAL, que a "
@@ -207,46 +194,12 @@ public:
         id.counter = bigEndian32(header.constData() + 24);
         return id;
     }
-    void end() { exec("COMMIT"); }
-
-    QByteArray read(qint64 offset, qint64 size)
-    {
-        QByteArray out(size, Qt::Uninitialized);
-        const int rc = m_file->pMethods->xRead(m_file, out.data(), int(size), offset);
-        if (rc != SQLITE_OK)
-            fail(rc);
-        return out;
-    }
+    void end() { m_pages.end(); }
+    QByteArray read(qint64 offset, qint64 size) { return m_pages.read(offset, size); }
 
 private:
-    [[noreturn]] void fail(int code)
-    {
-        const QString engineText = QString::fromUtf8(sqlite3_errstr(code));
-        throw DbError(
-            failure(m_dataFile, EngineMessage::reason(code) + QStringLiteral(": ") + engineText));
-    }
-    void exec(const char *sql)
-    {
-        const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK)
-            fail(sqlite3_extended_errcode(m_db));
-    }
-    qint64 pragma(const char *sql)
-    {
-        sqlite3_stmt *st = nullptr;
-        int rc = sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr);
-        qint64 value = 0;
-        if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW)
-            value = sqlite3_column_int64(st, 0);
-        sqlite3_finalize(st);
-        if (rc != SQLITE_ROW)
-            fail(sqlite3_extended_errcode(m_db));
-        return value;
-    }
-
     QString m_dataFile;
-    sqlite3 *m_db = nullptr;
-    sqlite3_file *m_file = nullptr;
+    SqliteFile::PageReader m_pages;
 };
 
 // A file written in full or not at all: under its final name plus ".part" until
@@ -420,18 +373,7 @@ std::optional<Copy> newest(const QString &dataFile)
 
 bool opensToNewLayout(const QString &dataFile)
 {
-    sqlite3 *h = nullptr;
-    int version = Schema::version;
-    if (sqlite3_open_v2(QFile::encodeName(dataFile).constData(), &h, SQLITE_OPEN_READONLY,
-                        nullptr) == SQLITE_OK) {
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(h, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            version = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(h);
-    return version < Schema::version;
+    return SqliteFile::layoutVersion(dataFile, Schema::version) < Schema::version;
 }
 
 Result copy(const QString &dataFile, const QDateTime &when, const Progress &progress)
@@ -617,22 +559,7 @@ Restored restore(const QString &copyPath, const QString &dataFile, const QDateTi
 
     // The engine's own check of every page and index, then the program's tables.
     {
-        sqlite3 *h = nullptr;
-        QString verdict;
-        if (sqlite3_open_v2(QFile::encodeName(extracted).constData(), &h, SQLITE_OPEN_READONLY,
-                            nullptr) == SQLITE_OK) {
-            sqlite3_stmt *st = nullptr;
-            if (sqlite3_prepare_v2(h, "PRAGMA integrity_check(1)", -1, &st, nullptr) == SQLITE_OK &&
-                sqlite3_step(st) == SQLITE_ROW)
-                verdict =
-                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-            else
-                verdict = QString::fromUtf8(sqlite3_errmsg(h));
-            sqlite3_finalize(st);
-        } else {
-            verdict = QString::fromUtf8(sqlite3_errmsg(h));
-        }
-        sqlite3_close(h);
+        const QString verdict = SqliteFile::integrityVerdict(extracted);
         if (verdict != QLatin1String("ok"))
             throw DbError(
                 QStringLiteral("A cópia \"%1\" está danificada (%2) e não foi restaurada; nada "
@@ -649,22 +576,17 @@ Restored restore(const QString &copyPath, const QString &dataFile, const QDateTi
     }
 
     Restored done{copyPath, QString()};
-    sqlite3 *lock = nullptr;
-    const auto unlock = qScopeGuard([&lock] { sqlite3_close(lock); });
+    std::optional<SqliteFile::ExclusiveLock> lock;
     if (QFileInfo::exists(dataFile)) {
         // Nobody may be saving while the file changes places; a file too damaged to
         // be locked is simply moved.
-        if (sqlite3_open_v2(QFile::encodeName(dataFile).constData(), &lock, SQLITE_OPEN_READWRITE,
-                            nullptr) == SQLITE_OK) {
-            sqlite3_busy_timeout(lock, 2000);
-            const int rc = sqlite3_exec(lock, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-            if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
-                throw DbError(
-                    QStringLiteral("O arquivo \"%1\" está em uso por outro programa. Feche o "
-                                   "sistema (todas as cópias dele que usam o arquivo) e tente de "
-                                   "novo; nada foi alterado.")
-                        .arg(fileName));
-        }
+        lock.emplace(dataFile);
+        if (lock->busy())
+            throw DbError(
+                QStringLiteral("O arquivo \"%1\" está em uso por outro programa. Feche o "
+                               "sistema (todas as cópias dele que usam o arquivo) e tente de "
+                               "novo; nada foi alterado.")
+                    .arg(fileName));
         const QFileInfo info(dataFile);
         QString aside;
         for (int n = 1; aside.isEmpty() || QFileInfo::exists(aside); ++n)

@@ -1,21 +1,19 @@
 #pragma once
 
 #include "db/Dialect.h"
+#include "db/Engine.h"
 #include "db/StatementCache.h"
 
-#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
-struct sqlite3;
-
-// The connection to the data file. Opened once; every dataset and statement of the
-// program works through it. The file is plain SQLite: the functions and the
-// collation that the program's comparisons need are registered on the connection,
-// never stored in the file, so any SQLite tool opens it.
+// The connection to the books. Opened once; every dataset and statement of the
+// program works through it, and through it alone reaches the engine underneath
+// (the data file's; see Engine).
 class Database
 {
 public:
@@ -38,8 +36,11 @@ public:
     void open(const QString &path, const std::function<void()> &beforeWrites = {});
     // Creates a new, empty data file; refuses to touch an existing one.
     void create(const QString &path);
+    // Opens an existing data file as open() does, then refuses every write made
+    // through this connection (a dialog that only reads beside the main connection).
+    void openReadOnly(const QString &path);
     void close();
-    bool isOpen() const { return m_handle != nullptr; }
+    bool isOpen() const { return m_engine != nullptr; }
     const QString &path() const { return m_path; }
     // The file, its folder or its medium cannot be written: everything is read,
     // every write is refused with a message saying so.
@@ -48,12 +49,26 @@ public:
     // earlier layout): the keys it already repeats are to be named to the user.
     bool keyChecksAdded() const { return m_keyChecksAdded; }
 
-    sqlite3 *handle() const { return m_handle; }
+    // The engine under the connection; null when closed.
+    Engine *engine() const { return m_engine.get(); }
     // The SQL this connection's engine understands.
-    const Dialect &dialect() const { return Dialect::sqlite(); }
-    // Rows changed by this connection since it was opened; -1 when closed. Another
-    // connection's commits show in PRAGMA data_version instead.
+    const Dialect &dialect() const { return m_engine ? m_engine->dialect() : Dialect::sqlite(); }
+    // Rows changed by this connection since it was opened; -1 when closed.
     qint64 totalChanges() const;
+    // Rows changed by the last statement that wrote.
+    int changes() const;
+    // The identity of the row the last insert added.
+    qint64 lastInsertId() const;
+
+    // Moves on with every write committed to the books, through this connection or
+    // another, and differs between two opens: what a cache of computed figures keys on.
+    struct ChangeStamp {
+        quint64 opening = 0;
+        qint64 own = -1;
+        qint64 others = -1;
+        bool operator==(const ChangeStamp &) const = default;
+    };
+    ChangeStamp changeStamp();
     // Prepared statements kept for reuse on this connection.
     StatementCache &statements() const { return m_statements; }
 
@@ -77,25 +92,20 @@ public:
     // The user's message for the connection's last failure (EngineMessage); the
     // failure's code is remembered for lastFailureCode().
     QString lastError() const;
-    // Engine code of the last failure turned into a message by lastError(), 0 if none.
-    int lastFailureCode() const { return m_lastFailure; }
+    // What the last failure turned into a message by lastError() was; None if none.
+    Failure lastFailure() const { return m_lastFailure; }
 
 private:
     void attach();
     qint64 dataVersion();
-    // Returns true when the file can only be read.
-    static bool checkFile(const QString &path);
-    void registerFunctions();
-    void checkSameEngine();
 
-    QSqlDatabase m_db;
-    QString m_connectionName;
+    std::unique_ptr<Engine> m_engine;
     QString m_path;
-    sqlite3 *m_handle = nullptr;
-    int m_depth = 0; // transactions begun and not yet ended, the outermost first
+    quint64 m_opening = 0; // which open of the program's this is
+    int m_depth = 0;       // transactions begun and not yet ended, the outermost first
     qint64 m_openedDataVersion = -1;
     bool m_readOnly = false;
     bool m_keyChecksAdded = false;
-    mutable int m_lastFailure = 0;
+    mutable Failure m_lastFailure = Failure::None;
     mutable StatementCache m_statements{*this};
 };

@@ -6,8 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <sqlite3.h>
-
 namespace EngineMessage {
 
 QString backupFolder(const QString &filePath)
@@ -16,39 +14,34 @@ QString backupFolder(const QString &filePath)
         QFileInfo(filePath).absoluteDir().absoluteFilePath(QStringLiteral("backup")));
 }
 
-bool isDamage(int code)
+QString reason(Failure failure)
 {
-    return (code & 0xFF) == SQLITE_CORRUPT || (code & 0xFF) == SQLITE_NOTADB;
-}
-
-QString reason(int code)
-{
-    if (isDamage(code))
+    switch (failure) {
+    case Failure::Damage:
         return QStringLiteral("o arquivo está danificado");
-    switch (code & 0xFF) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
+    case Failure::Busy:
         return QStringLiteral("o arquivo está em uso por outro programa");
-    case SQLITE_FULL:
+    case Failure::Full:
         return QStringLiteral("o disco está cheio");
-    case SQLITE_READONLY:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
+    case Failure::ReadOnly:
+    case Failure::ReadOnlyRollback:
+    case Failure::CantOpen:
+    case Failure::Permission:
         return QStringLiteral("a pasta não permite gravação");
-    case SQLITE_IOERR:
+    case Failure::Io:
         return QStringLiteral("erro de leitura ou gravação no disco");
-    case SQLITE_NOMEM:
+    case Failure::NoMemory:
         return QStringLiteral("memória insuficiente");
     default:
         return QStringLiteral("erro do banco de dados");
     }
 }
 
-QString text(int code, const QString &engineText, const QString &filePath)
+QString text(Failure failure, const QString &engineText, const QString &filePath)
 {
     const QString name = filePath.isEmpty() ? Database::fileName() : QFileInfo(filePath).fileName();
     QString sentence;
-    if (code == SQLITE_READONLY_ROLLBACK) {
+    if (failure == Failure::ReadOnlyRollback) {
         // The interrupted save can only be undone by writing to the file; the journal
         // beside it must travel with it, or the file stays half-written.
         sentence = QStringLiteral("O arquivo \"%1\" tem uma gravação interrompida que precisa ser "
@@ -57,7 +50,7 @@ QString text(int code, const QString &engineText, const QString &filePath)
                                   "\"%1-journal\" para uma pasta que permita gravação e abra o "
                                   "sistema nela")
                        .arg(name);
-    } else if (isDamage(code)) {
+    } else if (failure == Failure::Damage) {
         const QString file = filePath.isEmpty() ? name : filePath;
         const QString damaged =
             QStringLiteral("O arquivo \"%1\" está danificado e não pode ser usado (%2). ")
@@ -75,51 +68,53 @@ QString text(int code, const QString &engineText, const QString &filePath)
                    .arg(copyName, copy->made.toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm:ss")),
                         backupFolder(file));
     } else {
-        switch (code & 0xFF) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
+        switch (failure) {
+        case Failure::Busy:
             sentence = QStringLiteral("O arquivo \"%1\" está em uso por outro programa e não pôde "
                                       "ser usado agora; tente de novo em instantes")
                            .arg(name);
             break;
-        case SQLITE_READONLY:
+        case Failure::ReadOnly:
             sentence =
                 QStringLiteral("O arquivo \"%1\" não pode ser gravado: o arquivo, a pasta ou "
                                "a mídia estão protegidos contra gravação. Nada foi gravado")
                     .arg(name);
             break;
-        case SQLITE_FULL:
+        case Failure::Full:
             sentence = QStringLiteral("O disco está cheio e a alteração não foi gravada no arquivo "
                                       "\"%1\". Libere espaço no disco e tente de novo")
                            .arg(name);
             break;
-        case SQLITE_IOERR:
+        case Failure::Io:
             sentence = QStringLiteral("Erro de leitura ou gravação no disco ao usar o arquivo "
                                       "\"%1\"; verifique o disco e tente de novo")
                            .arg(name);
             break;
-        case SQLITE_CANTOPEN:
+        case Failure::CantOpen:
             sentence = QStringLiteral("Não foi possível abrir o arquivo \"%1\" ou criar, na pasta "
                                       "dele, o arquivo auxiliar da gravação; verifique se a pasta "
                                       "existe e permite gravação")
                            .arg(name);
             break;
-        case SQLITE_PERM:
-        case SQLITE_AUTH:
+        case Failure::Permission:
             sentence = QStringLiteral("Sem permissão para usar o arquivo \"%1\"").arg(name);
             break;
-        case SQLITE_NOMEM:
+        case Failure::NoMemory:
             sentence = QStringLiteral("Memória insuficiente para concluir a operação");
             break;
-        case SQLITE_CONSTRAINT:
-        case SQLITE_MISMATCH:
+        case Failure::Constraint:
             sentence = QStringLiteral("O registro não foi gravado: o banco de dados não aceita um "
                                       "dos valores");
             break;
-        case SQLITE_TOOBIG:
+        case Failure::TooBig:
             sentence = QStringLiteral("O valor é grande demais para ser gravado");
             break;
-        case SQLITE_INTERRUPT:
+        case Failure::Unreachable:
+            sentence = QStringLiteral("A conexão com o servidor do banco de dados foi perdida ou "
+                                      "não pôde ser feita; verifique a rede e tente de novo. O "
+                                      "que estava sendo digitado continua na tela");
+            break;
+        case Failure::Interrupted:
             sentence = QStringLiteral("A operação foi interrompida");
             break;
         default:

@@ -6,8 +6,6 @@
 #include "db/TextFold.h"
 #include "db/Values.h"
 
-#include <sqlite3.h>
-
 namespace {
 
 // Result columns named by the engine, for a statement whose list the translator
@@ -16,7 +14,7 @@ QVector<ColumnInfo> namedColumns(const SqlStatement &st)
 {
     QVector<ColumnInfo> columns;
     for (int c = 0; c < st.columnCount(); ++c) {
-        const QString name = QString::fromUtf8(sqlite3_column_name(st.raw(), c));
+        const QString name = st.columnName(c);
         columns.append(ColumnInfo{name, ColumnKind::Text, name});
     }
     return columns;
@@ -158,37 +156,39 @@ void QueryDataset::readSnapshot(const QString &sql, bool byRowId, const QVector<
     const TranslatedSql &t = translated();
     const auto st = database().statements().acquire(sql);
     st->bindAll(values);
-    sqlite3_stmt *raw = st->raw();
-    int rc;
     if (byRowId) {
         QVector<const TableInfo *> tables;
         for (const QString &name : t.tables)
             tables << Schema::table(name);
         std::vector<qint64> ids;
         const int n = int(tables.size());
-        while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
-            for (int i = 0; i < n; ++i)
-                ids.push_back(sqlite3_column_int64(raw, i));
-        const QString error = rc == SQLITE_DONE ? QString() : database().lastError();
+        try {
+            while (st->step())
+                for (int i = 0; i < n; ++i)
+                    ids.push_back(st->int64(i));
+        } catch (...) {
+            st->reset();
+            throw;
+        }
         st->reset();
-        if (!error.isEmpty())
-            throw DbError(error);
         rows().setRowIds(tables, std::move(ids));
         return;
     }
     QVector<QVector<QVariant>> rows;
     const int columns = st->columnCount();
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        QVector<QVariant> row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            row.append(st->value(c));
-        rows.append(row);
+    try {
+        while (st->step()) {
+            QVector<QVariant> row;
+            row.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                row.append(st->value(c));
+            rows.append(row);
+        }
+    } catch (...) {
+        st->reset();
+        throw;
     }
-    const QString error = rc == SQLITE_DONE ? QString() : database().lastError();
     st->reset();
-    if (!error.isEmpty())
-        throw DbError(error);
     this->rows().setValues(std::move(rows));
 }
 

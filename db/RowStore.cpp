@@ -171,8 +171,9 @@ void RowStore::fetchBlock(int table, int row) const
             m << QStringLiteral("?%1").arg(i);
         return m.join(QLatin1Char(','));
     }();
-    const std::shared_ptr<SqlStatement> st = m_db.statements().acquire(
-        QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid IN (%2)").arg(t->name, marks));
+    const std::shared_ptr<SqlStatement> st =
+        m_db.statements().acquire(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
+                                      .arg(t->columnList(), t->name, marks));
     for (size_t i = 0; i < ids.size(); ++i)
         st->bind(int(i) + 1, QVariant(ids[i]));
     const int columns = int(t->columns.size());

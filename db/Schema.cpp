@@ -6,6 +6,15 @@
 #include "db/SettlementHistory.h"
 #include "db/Vocabulary.h"
 
+QString TableInfo::columnList() const
+{
+    QStringList names;
+    names.reserve(columns.size());
+    for (const ColumnInfo &c : columns)
+        names << c.name;
+    return names.join(QStringLiteral(", "));
+}
+
 int TableInfo::indexOf(const QString &column) const
 {
     for (int i = 0; i < columns.size(); ++i)

@@ -22,6 +22,9 @@ struct TableInfo {
     QVector<ColumnInfo> columns;
 
     int indexOf(const QString &column) const; // case-insensitive, -1 if absent
+    // "A, B, C": the columns named, in their order, where `*` would also bring what
+    // an engine keeps beside them (a server's row identity).
+    QString columnList() const;
 };
 
 // The six tables of the file, their columns in their binding order.

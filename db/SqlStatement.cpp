@@ -4,57 +4,27 @@
 #include "db/DbError.h"
 #include "db/Values.h"
 
-#include <sqlite3.h>
-
 #include <cmath>
 
 SqlStatement::SqlStatement(const Database &db, const QString &sql) : m_db(db)
 {
-    if (!db.handle())
+    if (!db.engine())
         throw DbError(QStringLiteral("O banco de dados não está aberto."));
-    const QByteArray s = sql.toUtf8();
-    if (sqlite3_prepare_v2(db.handle(), s.constData(), int(s.size()), &m_stmt, nullptr) !=
-        SQLITE_OK) {
-        const QString text = db.lastError();
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
-        throw DbError(text);
-    }
-    if (!m_stmt)
+    m_stmt = db.engine()->prepare(sql);
+    if (!m_stmt) {
+        if (db.engine()->lastFailure().category != Failure::None)
+            throw DbError(db.lastError());
         throw DbError(QStringLiteral("Comando vazio."));
+    }
 }
 
-SqlStatement::~SqlStatement()
-{
-    sqlite3_finalize(m_stmt);
-}
+SqlStatement::~SqlStatement() = default;
 
 void SqlStatement::bind(int index, const QVariant &value)
 {
-    int rc = SQLITE_OK;
-    if (!value.isValid() || value.isNull()) {
-        rc = sqlite3_bind_null(m_stmt, index);
-    } else {
-        switch (value.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-        case QMetaType::ULongLong:
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
-            break;
-        default: {
-            const QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text(m_stmt, index, text.constData(), int(text.size()),
-                                   SQLITE_TRANSIENT);
-        }
-        }
-    }
-    if (rc != SQLITE_OK)
+    if (!m_stmt)
+        throw DbError(QStringLiteral("O banco de dados não está aberto."));
+    if (!m_stmt->bind(index, value))
         throw DbError(m_db.lastError());
 }
 
@@ -68,87 +38,68 @@ bool SqlStatement::step()
 {
     if (!m_stmt)
         throw DbError(QStringLiteral("O banco de dados não está aberto."));
-    const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW)
+    switch (m_stmt->step()) {
+    case EngineStatement::Step::Row:
         return true;
-    if (rc == SQLITE_DONE)
+    case EngineStatement::Step::Done:
         return false;
+    case EngineStatement::Step::Failed:
+        break;
+    }
     const QString text = m_db.lastError();
-    sqlite3_reset(m_stmt);
+    m_stmt->reset();
     throw DbError(text);
 }
 
 void SqlStatement::reset()
 {
-    if (!m_stmt)
-        return;
-    sqlite3_reset(m_stmt);
-    sqlite3_clear_bindings(m_stmt);
+    if (m_stmt)
+        m_stmt->reset();
 }
 
 void SqlStatement::finalize()
 {
-    sqlite3_finalize(m_stmt);
-    m_stmt = nullptr;
+    m_stmt.reset();
 }
 
 int SqlStatement::columnCount() const
 {
-    return sqlite3_column_count(m_stmt);
+    return m_stmt ? m_stmt->columnCount() : 0;
+}
+
+QString SqlStatement::columnName(int column) const
+{
+    return m_stmt ? m_stmt->columnName(column) : QString();
+}
+
+int SqlStatement::parameterCount() const
+{
+    return m_stmt ? m_stmt->parameterCount() : 0;
 }
 
 QVariant SqlStatement::value(int column) const
 {
-    switch (sqlite3_column_type(m_stmt, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(m_stmt, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(m_stmt, column));
-    case SQLITE_NULL:
-        return QVariant();
-    default:
-        return QVariant(
-            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column)),
-                              sqlite3_column_bytes(m_stmt, column)));
-    }
+    return m_stmt->value(column);
 }
 
 qint64 SqlStatement::int64(int column) const
 {
-    return sqlite3_column_int64(m_stmt, column);
+    return m_stmt->int64(column);
 }
 
 int SqlStatement::changes() const
 {
-    return sqlite3_changes(m_db.handle());
+    return m_db.changes();
 }
 
 bool SqlStatement::isNull(int column) const
 {
-    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+    return m_stmt->isNull(column);
 }
 
 QString SqlStatement::text(int column, ColumnKind kind) const
 {
-    const int type = sqlite3_column_type(m_stmt, column);
-    if (type == SQLITE_NULL)
-        return QString();
-    if (type == SQLITE_FLOAT)
-        return numberText(sqlite3_column_double(m_stmt, column));
-    if (type == SQLITE_INTEGER) {
-        if (kind == ColumnKind::Amount || kind == ColumnKind::Percent)
-            return numberText(double(sqlite3_column_int64(m_stmt, column)));
-        return QString::number(sqlite3_column_int64(m_stmt, column));
-    }
-    const char *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
-    const int size = sqlite3_column_bytes(m_stmt, column);
-    if (kind == ColumnKind::Date && size == 10 && text[4] == '-' && text[7] == '-') {
-        // YYYY-MM-DD shown as DD/MM/YYYY, without the intermediate copies.
-        const char br[10] = {text[8], text[9], '/',     text[5], text[6],
-                             '/',     text[0], text[1], text[2], text[3]};
-        return QString::fromLatin1(br, 10);
-    }
-    return QString::fromUtf8(text, size);
+    return m_stmt->text(column, kind);
 }
 
 QString SqlStatement::numberText(double value)

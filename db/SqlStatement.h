@@ -1,15 +1,18 @@
 #pragma once
 
+#include "db/Engine.h"
 #include "db/Schema.h"
 
 #include <QString>
 #include <QVariant>
 
-class Database;
-struct sqlite3_stmt;
+#include <memory>
 
-// A prepared statement on the connection's handle, reset when it goes out of scope
-// so that no read lock outlives its use.
+class Database;
+
+// A prepared statement of the connection's engine, reset when it goes out of scope
+// so that no read lock outlives its use. Every failure becomes a DbError carrying
+// the user's message.
 class SqlStatement
 {
 public:
@@ -26,6 +29,9 @@ public:
     // Releases the engine's statement; later steps fail with an error.
     void finalize();
     int columnCount() const;
+    QString columnName(int column) const;
+    // How many parameters the statement names.
+    int parameterCount() const;
     QVariant value(int column) const;
     qint64 int64(int column) const;
     // A column as the text a grid shows (dates DD/MM/AAAA, numbers with comma), read
@@ -34,11 +40,10 @@ public:
     bool isNull(int column) const;
     // A number as shown (Values::formatNumber), quicker for whole cents.
     static QString numberText(double value);
+    // Rows changed by the connection's last statement that wrote.
     int changes() const;
-
-    sqlite3_stmt *raw() const { return m_stmt; }
 
 private:
     const Database &m_db;
-    sqlite3_stmt *m_stmt = nullptr;
+    std::unique_ptr<EngineStatement> m_stmt;
 };

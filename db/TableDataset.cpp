@@ -4,25 +4,11 @@
 #include "db/DbError.h"
 #include "db/SchemaKeys.h"
 #include "db/SqlStatement.h"
+#include "db/StoredValue.h"
 #include "db/TextFold.h"
 #include "db/Values.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
-
-namespace {
-
-bool sameValue(const QVariant &a, const QVariant &b)
-{
-    if (a.isNull() || b.isNull())
-        return a.isNull() == b.isNull();
-    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
-        return a.toString() == b.toString();
-    return a.toDouble() == b.toDouble();
-}
-
-} // namespace
 
 TableDataset::TableDataset(Database &db, const QString &tableName, QObject *parent)
     : Dataset(db, parent), m_table(Schema::table(tableName))
@@ -38,12 +24,8 @@ std::vector<qint64> TableDataset::readRowIds() const
     // fraction of the table's pages; they are put in order here.
     std::vector<qint64> ids;
     SqlStatement st(database(), QStringLiteral("SELECT rowid FROM %1").arg(m_table->name));
-    sqlite3_stmt *raw = st.raw();
-    int rc;
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
-        ids.push_back(sqlite3_column_int64(raw, 0));
-    if (rc != SQLITE_DONE)
-        throw DbError(database().lastError());
+    while (st.step())
+        ids.push_back(st.int64(0));
     if (!std::is_sorted(ids.begin(), ids.end()))
         std::sort(ids.begin(), ids.end());
     return ids;
@@ -181,7 +163,7 @@ bool TableDataset::findRow(const QVector<int> &columns, const QStringList &value
         int found = -1;
         try {
             // Each statement binds what it names; a key's range is not in every one.
-            const int named = sqlite3_bind_parameter_count(st->raw());
+            const int named = st->parameterCount();
             for (int i = 0; i < named && i < params.size(); ++i)
                 st->bind(i + 1, params[i]);
             // In the index's order: the first in table order is the least position.
@@ -220,8 +202,9 @@ bool TableDataset::findRow(const QVector<int> &columns, const QStringList &value
 
 QVector<QVariant> TableDataset::readStoredRow(qint64 id) const
 {
-    SqlStatement st(database(),
-                    QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(m_table->name));
+    // The columns named: a server's table also holds the row's identity.
+    SqlStatement st(database(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                                    .arg(m_table->columnList(), m_table->name));
     st.bind(1, id);
     QVector<QVariant> values;
     if (st.step())
@@ -237,7 +220,7 @@ void TableDataset::checkUnchanged(qint64 id) const
         throw DbError(QStringLiteral("O registro foi excluído por outro usuário do arquivo. "
                                      "Cancele a alteração e atualize os dados."));
     for (int c = 0; c < stored.size(); ++c)
-        if (!sameValue(stored[c], m_original.value(c)))
+        if (!StoredValue::same(stored[c], m_original.value(c)))
             throw DbError(QStringLiteral("O registro foi alterado por outro usuário do arquivo "
                                          "depois de lido. Cancele a alteração e atualize os "
                                          "dados para ver a versão gravada."));
@@ -285,7 +268,7 @@ void TableDataset::postRecord()
             SqlStatement st(db, sql);
             st.bindAll(values);
             st.step();
-            id = sqlite3_last_insert_rowid(db.handle());
+            id = db.lastInsertId();
         } else {
             if (!names.isEmpty()) {
                 QStringList sets;

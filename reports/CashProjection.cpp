@@ -163,19 +163,12 @@ QString message(const std::optional<Shortfall> &shortfall)
 
 const Projection &Cache::project(Database &db, const QDate &today)
 {
-    const qint64 changes = db.totalChanges();
-    const qint64 version =
-        db.isOpen()
-            ? db.select(QStringLiteral("PRAGMA data_version")).value(0).value(0).toLongLong()
-            : -1;
-    if (!m_valid || m_handle != db.handle() || m_today != today || m_changes != changes ||
-        m_dataVersion != version) {
+    const Database::ChangeStamp stamp = db.changeStamp();
+    if (!m_valid || m_today != today || m_stamp != stamp) {
         m_result = CashProjection::project(db, today);
         m_valid = true;
-        m_handle = db.handle();
         m_today = today;
-        m_changes = changes;
-        m_dataVersion = version;
+        m_stamp = stamp;
     }
     return m_result;
 }

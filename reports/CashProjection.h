@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/Database.h"
 #include "db/Money.h"
 
 #include <QDate>
@@ -66,9 +67,7 @@ public:
 private:
     bool m_valid = false;
     QDate m_today;
-    qint64 m_changes = -1;
-    qint64 m_dataVersion = -1;
-    const void *m_handle = nullptr; // a file opened anew is another file
+    Database::ChangeStamp m_stamp; // a file opened anew is another file
     Projection m_result;
 };
 

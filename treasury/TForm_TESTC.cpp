@@ -231,9 +231,8 @@ QStringList TForm_TESTC::valueHelp()
 void TForm_TESTC::openAccounts()
 {
     if (!m_db.isOpen()) {
-        m_db.open(m_dataFile);
         // This connection only reads.
-        m_db.exec(QStringLiteral("PRAGMA query_only = ON"));
+        m_db.openReadOnly(m_dataFile);
     }
     if (!m_accounts) {
         m_accounts = std::make_unique<TableDataset>(m_db, QStringLiteral("TES300"));

@@ -12,6 +12,7 @@
 #include "db/SqlStatement.h"
 #include "db/TableDataset.h"
 #include "db/Values.h"
+#include "db/sqlite/SqliteEngine.h"
 #include "registers/PartySearch.h"
 #include "titles/TitleSearch.h"
 #include "treasury/MovementSearch.h"
@@ -108,7 +109,8 @@ int traceStatement(unsigned, void *context, void *statement, void *)
 // the reports' statements and the locates, collecting each statement prepared.
 void runEverything(TestWorkspace &ws, QSet<QString> &seen)
 {
-    sqlite3_trace_v2(ws.database().handle(), SQLITE_TRACE_STMT, traceStatement, &seen);
+    sqlite3_trace_v2(SqliteEngine::handleOf(ws.database()), SQLITE_TRACE_STMT, traceStatement,
+                     &seen);
     MainDatasets &data = ws.data();
     for (const TitleKind kind : {TitleKind::Receivable, TitleKind::Payable}) {
         QueryDataset &q =
@@ -151,7 +153,7 @@ void runEverything(TestWorkspace &ws, QSet<QString> &seen)
                                  {"001", "10/03/2016", "DOC"}, both);
     data.ADOTable_TES310->locate(QStringLiteral("NUMCON;DATMOV;DOCLAN"), {"001", "10/03", "DOC"},
                                  both);
-    sqlite3_trace_v2(ws.database().handle(), 0, nullptr, nullptr);
+    sqlite3_trace_v2(SqliteEngine::handleOf(ws.database()), 0, nullptr, nullptr);
 }
 
 } // namespace
@@ -210,9 +212,9 @@ void TestPlans::noScanWhereAnIndexServes()
         {"TES310", {"NUMCON", "DATMOV", "DOCLAN"}}};
     const QByteArray explain = "EXPLAIN QUERY PLAN " + sql.toUtf8();
     sqlite3_stmt *st = nullptr;
-    QCOMPARE(
-        sqlite3_prepare_v2(m_plansFile->database().handle(), explain.constData(), -1, &st, nullptr),
-        SQLITE_OK);
+    QCOMPARE(sqlite3_prepare_v2(SqliteEngine::handleOf(m_plansFile->database()),
+                                explain.constData(), -1, &st, nullptr),
+             SQLITE_OK);
     QStringList plan;
     while (sqlite3_step(st) == SQLITE_ROW)
         plan << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3)));

@@ -5,6 +5,7 @@
 #include "db/Schema.h"
 #include "db/TextFold.h"
 #include "db/Values.h"
+#include "db/sqlite/SqliteEngine.h"
 #include "reports/ReportHtml.h"
 
 #include "DbTestSupport.h"
@@ -442,7 +443,7 @@ void TestValues::likeAgreesWithEngine()
     const char *sql = withEscape ? "SELECT ?1 LIKE ?2 ESCAPE '!'" : "SELECT ?1 LIKE ?2";
     sqlite3_stmt *ours = nullptr;
     sqlite3_stmt *theirs = nullptr;
-    QCOMPARE(sqlite3_prepare_v2(db.handle(), sql, -1, &ours, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_prepare_v2(SqliteEngine::handleOf(db), sql, -1, &ours, nullptr), SQLITE_OK);
     QCOMPARE(sqlite3_prepare_v2(stock, sql, -1, &theirs, nullptr), SQLITE_OK);
 
     std::mt19937 random(withEscape ? 7 : 11);

@@ -10,6 +10,7 @@
 
 #include "db/Backups.h"
 #include "db/TableDataset.h"
+#include "db/sqlite/SqliteEngine.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -208,7 +209,7 @@ void TestFailures::engineFailure()
         Database db;
         db.open(path);
         // The program waits 10 s for a lock; the test does not.
-        sqlite3_busy_timeout(db.handle(), 100);
+        sqlite3_busy_timeout(SqliteEngine::handleOf(db), 100);
         TableDataset movements(db, QStringLiteral("TES310"));
         movements.open();
         sqlite3 *other = nullptr;
