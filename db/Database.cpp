@@ -5,6 +5,7 @@
 #include "db/EngineMessage.h"
 #include "db/Schema.h"
 #include "db/TotalsSeal.h"
+#include "db/postgres/PgEngine.h"
 #include "db/sqlite/SqliteEngine.h"
 
 #include <QDir>
@@ -64,6 +65,16 @@ void Database::openReadOnly(const QString &path)
         close();
         throw DbError(text);
     }
+}
+
+void Database::openServer(const QString &connection)
+{
+    close();
+    m_engine = std::make_unique<PgEngine>(connection);
+    m_opening = ++openings;
+    m_path = PgEngine::describe(PgEngine::target(connection));
+    m_readOnly = false;
+    m_server = true;
 }
 
 qint64 Database::dataVersion()
@@ -139,6 +150,7 @@ void Database::close()
     m_depth = 0;
     m_openedDataVersion = -1;
     m_readOnly = false;
+    m_server = false;
     m_keyChecksAdded = false;
     m_engine.reset();
 }
@@ -192,9 +204,11 @@ void Database::rollback()
 {
     if (m_depth > 1) {
         --m_depth;
-        if (m_engine && m_engine->inTransaction())
-            m_engine->exec(
-                QStringLiteral("ROLLBACK TO vodiri_step%1; RELEASE vodiri_step%1").arg(m_depth));
+        // One statement at a time: a server's driver runs the first of several only.
+        if (m_engine && m_engine->inTransaction()) {
+            m_engine->exec(QStringLiteral("ROLLBACK TO vodiri_step%1").arg(m_depth));
+            m_engine->exec(QStringLiteral("RELEASE vodiri_step%1").arg(m_depth));
+        }
         return;
     }
     m_depth = 0;
@@ -208,5 +222,6 @@ QString Database::lastError() const
         return QString();
     const EngineFailure failure = m_engine->lastFailure();
     m_lastFailure = failure.category;
-    return EngineMessage::text(failure.category, failure.engineText, m_path);
+    return m_server ? EngineMessage::serverText(failure.category, failure.engineText, m_path)
+                    : EngineMessage::text(failure.category, failure.engineText, m_path);
 }

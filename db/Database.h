@@ -39,6 +39,10 @@ public:
     // Opens an existing data file as open() does, then refuses every write made
     // through this connection (a dialog that only reads beside the main connection).
     void openReadOnly(const QString &path);
+    // Connects to the books on a PostgreSQL server (a libpq connection string or
+    // URI). Throws DbError naming the server and the reason when it cannot be
+    // reached or refuses the login.
+    void openServer(const QString &connection);
     void close();
     bool isOpen() const { return m_engine != nullptr; }
     const QString &path() const { return m_path; }
@@ -105,6 +109,7 @@ private:
     int m_depth = 0;       // transactions begun and not yet ended, the outermost first
     qint64 m_openedDataVersion = -1;
     bool m_readOnly = false;
+    bool m_server = false; // the books are on a server; m_path names it
     bool m_keyChecksAdded = false;
     mutable Failure m_lastFailure = Failure::None;
     mutable StatementCache m_statements{*this};

@@ -29,8 +29,7 @@ enum class Failure {
 };
 
 // One failure as the engine reported it: its category and the engine's own words.
-struct EngineFailure
-{
+struct EngineFailure {
     Failure category = Failure::None;
     QString engineText;
 };

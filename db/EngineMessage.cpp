@@ -125,4 +125,63 @@ QString text(Failure failure, const QString &engineText, const QString &filePath
     return sentence + QStringLiteral(" (%1).").arg(engineText);
 }
 
+QString serverText(Failure failure, const QString &engineText, const QString &server)
+{
+    QString sentence;
+    switch (failure) {
+    case Failure::Busy:
+        sentence = QStringLiteral("O registro está sendo gravado por outro usuário do %1; tente "
+                                  "de novo em instantes")
+                       .arg(server);
+        break;
+    case Failure::ReadOnly:
+        sentence =
+            QStringLiteral("A conexão com o %1 só permite consulta. Nada foi gravado").arg(server);
+        break;
+    case Failure::Full:
+        sentence = QStringLiteral("O disco do servidor está cheio e a alteração não foi gravada "
+                                  "no %1. Avise o responsável pelo servidor")
+                       .arg(server);
+        break;
+    case Failure::Io:
+        sentence = QStringLiteral("Erro de leitura ou gravação no disco do servidor ao usar o "
+                                  "%1; avise o responsável pelo servidor")
+                       .arg(server);
+        break;
+    case Failure::Damage:
+        sentence = QStringLiteral("Os dados do %1 estão danificados; avise o responsável pelo "
+                                  "servidor, que deve restaurar a cópia de segurança mais "
+                                  "recente")
+                       .arg(server);
+        break;
+    case Failure::Permission:
+    case Failure::CantOpen:
+        sentence = QStringLiteral("Sem permissão para usar o %1").arg(server);
+        break;
+    case Failure::Unreachable:
+        sentence = QStringLiteral("A conexão com o %1 foi perdida ou não pôde ser feita; "
+                                  "verifique a rede e tente de novo. O que estava sendo "
+                                  "digitado continua na tela")
+                       .arg(server);
+        break;
+    case Failure::NoMemory:
+        sentence = QStringLiteral("Memória insuficiente para concluir a operação");
+        break;
+    case Failure::Constraint:
+        sentence = QStringLiteral("O registro não foi gravado: o banco de dados não aceita um "
+                                  "dos valores");
+        break;
+    case Failure::TooBig:
+        sentence = QStringLiteral("O valor é grande demais para ser gravado");
+        break;
+    case Failure::Interrupted:
+        sentence = QStringLiteral("A operação foi interrompida");
+        break;
+    default:
+        sentence = QStringLiteral("Erro no %1").arg(server);
+        break;
+    }
+    return sentence + QStringLiteral(" (%1).").arg(engineText);
+}
+
 } // namespace EngineMessage

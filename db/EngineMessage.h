@@ -13,6 +13,10 @@ namespace EngineMessage {
 // `filePath` the data file the connection works on (empty when unknown).
 QString text(Failure failure, const QString &engineText, const QString &filePath);
 
+// The same for the books on a server; `server` says which ("banco \"vodiri\" no
+// servidor \"escritorio\"").
+QString serverText(Failure failure, const QString &engineText, const QString &server);
+
 // A short reason for a failure met while doing something else (a copy, a check):
 // "o disco está cheio", "a pasta não permite gravação", ...
 QString reason(Failure failure);

@@ -10,8 +10,7 @@
 
 namespace SqliteFile {
 
-struct PageReader::Handles
-{
+struct PageReader::Handles {
     sqlite3 *db = nullptr;
     sqlite3_file *file = nullptr;
 };
@@ -19,8 +18,8 @@ struct PageReader::Handles
 PageReader::PageReader(const QString &path, std::function<DbError(const QString &)> fail)
     : m_h(new Handles), m_fail(std::move(fail))
 {
-    int rc =
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_h->db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_h->db, SQLITE_OPEN_READWRITE,
+                             nullptr);
     if (rc == SQLITE_OK) {
         // A save of ten years of totals can hold the file for a while.
         sqlite3_busy_timeout(m_h->db, 60000);
@@ -31,8 +30,8 @@ PageReader::PageReader(const QString &path, std::function<DbError(const QString 
         delete m_h;
         m_h = nullptr;
         const int code = rc == SQLITE_OK ? SQLITE_CANTOPEN : rc;
-        throw m_fail(EngineMessage::reason(SqliteEngine::category(code)) +
-                     QStringLiteral(": ") + QString::fromUtf8(sqlite3_errstr(code)));
+        throw m_fail(EngineMessage::reason(SqliteEngine::category(code)) + QStringLiteral(": ") +
+                     QString::fromUtf8(sqlite3_errstr(code)));
     }
 }
 

@@ -28,8 +28,7 @@ public:
     PageReader(const PageReader &) = delete;
     PageReader &operator=(const PageReader &) = delete;
 
-    struct Size
-    {
+    struct Size {
         qint64 pages = 0;
         qint64 pageSize = 0;
     };

@@ -86,8 +86,8 @@ void TestEngine::failuresBecomeSentences_data()
     row("busy", SQLITE_BUSY, Failure::Busy, "está em uso por outro programa");
     row("locked table", SQLITE_LOCKED_SHAREDCACHE, Failure::Busy, "está em uso por outro programa");
     row("read-only", SQLITE_READONLY, Failure::ReadOnly, "protegidos contra gravação. Nada foi");
-    row("interrupted save on read-only medium", SQLITE_READONLY_ROLLBACK,
-        Failure::ReadOnlyRollback, "gravação interrompida que precisa ser desfeita");
+    row("interrupted save on read-only medium", SQLITE_READONLY_ROLLBACK, Failure::ReadOnlyRollback,
+        "gravação interrompida que precisa ser desfeita");
     row("disk full", SQLITE_FULL, Failure::Full, "O disco está cheio");
     row("write error", SQLITE_IOERR_WRITE, Failure::Io, "Erro de leitura ou gravação no disco");
     row("cannot open", SQLITE_CANTOPEN, Failure::CantOpen, "Não foi possível abrir o arquivo");

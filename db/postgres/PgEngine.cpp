@@ -1,0 +1,363 @@
+#include "db/postgres/PgEngine.h"
+
+#include "db/DbError.h"
+#include "db/SqlStatement.h"
+#include "db/StoredValue.h"
+#include "db/Values.h"
+
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+#include <libpq-fe.h>
+
+namespace {
+
+// Every write of the program, of any PC, takes this lock for its transaction: one
+// writer at a time, as on the file, so that a check made inside a write still holds
+// when the write follows.
+constexpr qint64 writerLock = 0x564F44497269; // "VODIri"
+
+class PgStatement final : public EngineStatement
+{
+public:
+    PgStatement(PgEngine &engine, const QString &sql, int parameters)
+        : m_engine(engine), m_query(engine.connection()), m_parameters(parameters)
+    {
+        m_query.setForwardOnly(false); // buffered: other statements may run meanwhile
+        m_query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        m_prepared = m_query.prepare(sql);
+        if (!m_prepared)
+            m_engine.noteFailure(m_query.lastError());
+    }
+    bool prepared() const { return m_prepared; }
+
+    bool bind(int index, const QVariant &value) override
+    {
+        if (index < 1 || index > m_parameters)
+            return true; // the file's engine ignores a value for a place not named
+        QVariant v = StoredValue::normalised(value);
+        if (v.isNull())
+            v = QVariant(QMetaType::fromType<QString>());
+        m_query.bindValue(index - 1, v);
+        return true;
+    }
+
+    Step step() override
+    {
+        if (!m_executed) {
+            m_engine.clearFailure();
+            if (!m_query.exec()) {
+                m_engine.noteFailure(m_query.lastError());
+                return Step::Failed;
+            }
+            m_executed = true;
+            if (!m_query.isSelect())
+                m_engine.noteWrite(m_query.numRowsAffected(), m_query.lastInsertId());
+        }
+        if (m_query.isSelect() && m_query.next())
+            return Step::Row;
+        return Step::Done;
+    }
+
+    void reset() override
+    {
+        m_query.finish();
+        m_executed = false;
+        for (int i = 0; i < m_parameters; ++i)
+            m_query.bindValue(i, QVariant(QMetaType::fromType<QString>()));
+    }
+
+    int columnCount() const override { return m_query.record().count(); }
+    QString columnName(int column) const override
+    {
+        // Names the server folded to lower case read as the program wrote them.
+        const QString name = m_query.record().fieldName(column);
+        return name == name.toLower() ? name.toUpper() : name;
+    }
+    int parameterCount() const override { return m_parameters; }
+    QVariant value(int column) const override
+    {
+        return StoredValue::normalised(m_query.value(column));
+    }
+    qint64 int64(int column) const override { return m_query.value(column).toLongLong(); }
+    bool isNull(int column) const override { return m_query.isNull(column); }
+    QString text(int column, ColumnKind kind) const override
+    {
+        const QVariant v = value(column);
+        if (v.isNull())
+            return QString();
+        switch (v.typeId()) {
+        case QMetaType::Double:
+            return SqlStatement::numberText(v.toDouble());
+        case QMetaType::LongLong:
+            if (kind == ColumnKind::Amount || kind == ColumnKind::Percent)
+                return SqlStatement::numberText(v.toDouble());
+            return QString::number(v.toLongLong());
+        default:
+            break;
+        }
+        const QString s = v.toString();
+        if (kind == ColumnKind::Date && s.size() == 10 && s.at(4) == u'-' && s.at(7) == u'-')
+            return Values::brFromIso(s);
+        return s;
+    }
+
+private:
+    PgEngine &m_engine;
+    mutable QSqlQuery m_query;
+    int m_parameters = 0;
+    bool m_prepared = false;
+    bool m_executed = false;
+};
+
+// The highest $n a statement names.
+int parametersOf(const QString &sql)
+{
+    static const QRegularExpression mark(QStringLiteral("\\$(\\d+)"));
+    int highest = 0;
+    bool quoted = false;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == u'\'') {
+            quoted = !quoted;
+        } else if (!quoted && c == u'$' && i + 1 < sql.size() && sql.at(i + 1).isDigit()) {
+            int j = i + 1;
+            while (j < sql.size() && sql.at(j).isDigit())
+                ++j;
+            highest = std::max(highest, sql.mid(i + 1, j - i - 1).toInt());
+            i = j - 1;
+        }
+    }
+    return highest;
+}
+
+PGconn *connOf(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver()->handle();
+    // Qt names the handle's type after libpq's struct.
+    if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 &&
+                         qstrcmp(v.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(v.data());
+}
+
+} // namespace
+
+Failure PgEngine::category(const QString &state)
+{
+    if (state.isEmpty())
+        return Failure::Other;
+    const QString cls = state.left(2);
+    if (state == QLatin1String("55P03") || state == QLatin1String("40P01") ||
+        state == QLatin1String("40001"))
+        return Failure::Busy;
+    if (state == QLatin1String("25006"))
+        return Failure::ReadOnly;
+    if (state == QLatin1String("53100"))
+        return Failure::Full;
+    if (state == QLatin1String("53200"))
+        return Failure::NoMemory;
+    if (state == QLatin1String("58030"))
+        return Failure::Io;
+    if (state == QLatin1String("XX001") || state == QLatin1String("XX002"))
+        return Failure::Damage;
+    if (cls == QLatin1String("23") || state == QLatin1String("22P02") ||
+        state == QLatin1String("22007") || state == QLatin1String("22008"))
+        return Failure::Constraint;
+    if (state == QLatin1String("22001") || state == QLatin1String("22003") ||
+        state == QLatin1String("54000"))
+        return Failure::TooBig;
+    if (state == QLatin1String("57014"))
+        return Failure::Interrupted;
+    if (state == QLatin1String("42501") || cls == QLatin1String("28"))
+        return Failure::Permission;
+    if (cls == QLatin1String("08") || state == QLatin1String("57P01") ||
+        state == QLatin1String("57P02") || state == QLatin1String("57P03"))
+        return Failure::Unreachable;
+    return Failure::Other;
+}
+
+QString PgEngine::dollarParameters(const QString &sql)
+{
+    QString out;
+    out.reserve(sql.size());
+    bool quoted = false;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == u'\'')
+            quoted = !quoted;
+        if (!quoted && c == u'?' && i + 1 < sql.size() && sql.at(i + 1).isDigit())
+            out += u'$';
+        else
+            out += c;
+    }
+    return out;
+}
+
+PgEngine::Target PgEngine::target(const QString &connection)
+{
+    Target t;
+    char *error = nullptr;
+    PQconninfoOption *options = PQconninfoParse(connection.toUtf8().constData(), &error);
+    if (!options) {
+        const QString reason = error ? QString::fromUtf8(error).trimmed() : QString();
+        PQfreemem(error);
+        throw DbError(QStringLiteral("A conexão \"%1\" não é válida (%2).").arg(connection, reason));
+    }
+    QStringList rest;
+    for (PQconninfoOption *o = options; o->keyword; ++o) {
+        if (!o->val)
+            continue;
+        const QString key = QString::fromUtf8(o->keyword);
+        const QString value = QString::fromUtf8(o->val);
+        if (key == QLatin1String("host"))
+            t.host = value;
+        else if (key == QLatin1String("port"))
+            t.port = value.toInt();
+        else if (key == QLatin1String("dbname"))
+            t.database = value;
+        else if (key == QLatin1String("user"))
+            t.user = value;
+        else if (key == QLatin1String("password"))
+            t.password = value;
+        else
+            rest << key + QLatin1Char('=') + value;
+    }
+    PQconninfoFree(options);
+    t.options = rest.join(QLatin1Char(';'));
+    return t;
+}
+
+QString PgEngine::describe(const Target &t)
+{
+    const QString server = t.host.isEmpty() ? QStringLiteral("localhost") : t.host;
+    const QString database = t.database.isEmpty() ? t.user : t.database;
+    return QStringLiteral("banco \"%1\" no servidor \"%2\"").arg(database, server);
+}
+
+PgEngine::PgEngine(const QString &connection)
+    : m_connectionName(QStringLiteral("vodiri-pg-") +
+                       QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    const Target t = target(connection);
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+    if (!m_db.isValid()) {
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+        throw DbError(QStringLiteral("O driver QPSQL do Qt não está instalado; instale o pacote "
+                                     "libqt6sql6-psql para usar o servidor."));
+    }
+    m_db.setHostName(t.host);
+    if (t.port > 0)
+        m_db.setPort(t.port);
+    m_db.setDatabaseName(t.database);
+    m_db.setUserName(t.user);
+    m_db.setPassword(t.password);
+    m_db.setConnectOptions(t.options);
+    const auto refuse = [this](const QString &text) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+        throw DbError(text);
+    };
+    if (!m_db.open())
+        refuse(QStringLiteral("Não foi possível conectar ao %1: %2")
+                   .arg(describe(t), m_db.lastError().databaseText().trimmed()));
+    // Dates travel as ISO text and are read as such; a day-first text is refused
+    // rather than taken month-first. A row held by another user's write waits, then
+    // fails as "in use" instead of waiting forever.
+    if (!exec(QStringLiteral("SET DateStyle = 'ISO, YMD'; SET lock_timeout = '10s'; "
+                             "SET client_min_messages = warning")))
+        refuse(QStringLiteral("Não foi possível preparar a conexão com o %1 (%2).")
+                   .arg(describe(t), m_failure.engineText));
+}
+
+PgEngine::~PgEngine()
+{
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void PgEngine::noteFailure(const QSqlError &error)
+{
+    m_failure = {category(error.nativeErrorCode()), error.databaseText().trimmed()};
+    if (m_failure.engineText.isEmpty())
+        m_failure.engineText = error.text();
+    // A connection that dropped says so in its state rather than in a SQLSTATE.
+    if (error.nativeErrorCode().isEmpty()) {
+        PGconn *conn = connOf(m_db);
+        if (!conn || PQstatus(conn) == CONNECTION_BAD)
+            m_failure.category = Failure::Unreachable;
+    }
+}
+
+void PgEngine::noteWrite(int rows, const QVariant &insertId)
+{
+    m_changes = std::max(rows, 0);
+    m_totalChanges += m_changes;
+    if (insertId.isValid() && !insertId.isNull())
+        m_lastInsertId = insertId.toLongLong();
+}
+
+std::unique_ptr<EngineStatement> PgEngine::prepare(const QString &sql)
+{
+    clearFailure();
+    const QString text = dollarParameters(sql);
+    auto st = std::make_unique<PgStatement>(*this, text, parametersOf(text));
+    if (!st->prepared())
+        return nullptr;
+    return st;
+}
+
+bool PgEngine::exec(const QString &sql)
+{
+    clearFailure();
+    QSqlQuery q(m_db);
+    if (!q.exec(sql)) {
+        noteFailure(q.lastError());
+        return false;
+    }
+    return true;
+}
+
+qint64 PgEngine::othersChangeStamp()
+{
+    // Every write of any PC, this one's included, moves the counter that the tables'
+    // statement triggers keep.
+    clearFailure();
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("SELECT CONTADOR FROM VODIRI_ALTERACAO")) || !q.next()) {
+        noteFailure(q.lastError());
+        return -1;
+    }
+    return q.value(0).toLongLong();
+}
+
+bool PgEngine::beginWrite()
+{
+    // One statement at a time: the driver reports the failure of the first only.
+    if (!exec(QStringLiteral("BEGIN")))
+        return false;
+    if (exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(writerLock)))
+        return true;
+    const EngineFailure failure = m_failure;
+    exec(QStringLiteral("ROLLBACK"));
+    m_failure = failure;
+    return false;
+}
+
+bool PgEngine::inTransaction() const
+{
+    PGconn *conn = connOf(m_db);
+    return conn && PQtransactionStatus(conn) != PQTRANS_IDLE;
+}
+
+bool PgEngine::setReadOnlyConnection()
+{
+    return exec(QStringLiteral("SET default_transaction_read_only = on"));
+}

@@ -1,0 +1,325 @@
+// The server engine. Without a server it checks what needs none (the failure
+// categories, the parameter marks, the connection strings); with the throwaway
+// cluster that the test command starts (VODIRI_TEST_PG) it checks that values come
+// back in the program's forms, that the server's failures reach the user as the
+// program's sentences, and that writes take turns.
+
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/SqlStatement.h"
+#include "db/postgres/PgEngine.h"
+
+#include <QDate>
+#include <QUuid>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A database of the test's own on the throwaway server, dropped at the end.
+class ServerScratch
+{
+public:
+    ServerScratch()
+    {
+        m_server = qEnvironmentVariable("VODIRI_TEST_PG");
+        if (m_server.isEmpty())
+            return;
+        m_name = QStringLiteral("ws_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
+        Database admin;
+        admin.openServer(m_server + QStringLiteral(" dbname=postgres"));
+        admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE vodiri_tpl").arg(m_name));
+    }
+    ~ServerScratch()
+    {
+        if (m_name.isEmpty())
+            return;
+        try {
+            Database admin;
+            admin.openServer(m_server + QStringLiteral(" dbname=postgres"));
+            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+        } catch (const DbError &) {
+        }
+    }
+    bool available() const { return !m_server.isEmpty(); }
+    QString connection() const { return m_server + QStringLiteral(" dbname=") + m_name; }
+
+private:
+    QString m_server;
+    QString m_name;
+};
+
+#define NEED_SERVER(scratch)                                                                       \
+    if (!(scratch).available())                                                                    \
+    QSKIP("VODIRI_TEST_PG is not set: no throwaway server")
+
+QString failureText(Database &db, const QString &sql)
+{
+    try {
+        db.exec(sql);
+    } catch (const DbError &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestPgEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sqlStates_data();
+    void sqlStates();
+    void dollarParameters_data();
+    void dollarParameters();
+    void connectionStrings_data();
+    void connectionStrings();
+
+    void valuesInTheProgramsForms();
+    void serverFailuresBecomeSentences_data();
+    void serverFailuresBecomeSentences();
+    void aFailedStepInsideAWriteIsRolledBack();
+    void writersTakeTurns();
+    void readOnlyConnectionRefusesWrites();
+    void unreachableServerIsNamed();
+};
+
+void TestPgEngine::sqlStates_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<int>("category");
+    const QList<std::pair<const char *, Failure>> rows = {
+        {"55P03", Failure::Busy},         {"40P01", Failure::Busy},
+        {"40001", Failure::Busy},         {"25006", Failure::ReadOnly},
+        {"53100", Failure::Full},         {"53200", Failure::NoMemory},
+        {"58030", Failure::Io},           {"XX001", Failure::Damage},
+        {"XX002", Failure::Damage},       {"23514", Failure::Constraint},
+        {"23505", Failure::Constraint},   {"22P02", Failure::Constraint},
+        {"22007", Failure::Constraint},   {"22008", Failure::Constraint},
+        {"22001", Failure::TooBig},       {"22003", Failure::TooBig},
+        {"54000", Failure::TooBig},       {"57014", Failure::Interrupted},
+        {"42501", Failure::Permission},   {"28P01", Failure::Permission},
+        {"08006", Failure::Unreachable},  {"08001", Failure::Unreachable},
+        {"57P01", Failure::Unreachable},  {"57P03", Failure::Unreachable},
+        {"42703", Failure::Other},        {"", Failure::Other},
+    };
+    for (const auto &[state, category] : rows)
+        QTest::newRow(*state ? state : "none") << QString::fromLatin1(state) << int(category);
+}
+
+void TestPgEngine::sqlStates()
+{
+    QFETCH(QString, state);
+    QFETCH(int, category);
+    QCOMPARE(int(PgEngine::category(state)), category);
+}
+
+void TestPgEngine::dollarParameters_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("numbered") << "SELECT 1 FROM T WHERE A = ?1 AND B = ?2"
+                              << "SELECT 1 FROM T WHERE A = $1 AND B = $2";
+    QTest::newRow("two digits, repeated") << "?10 + ?1 + ?10" << "$10 + $1 + $10";
+    QTest::newRow("inside quoted text") << "SELECT '?1', ?1, 'it''s ?2'"
+                                        << "SELECT '?1', $1, 'it''s ?2'";
+    QTest::newRow("already the server's") << "A = $3" << "A = $3";
+}
+
+void TestPgEngine::dollarParameters()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, expected);
+    QCOMPARE(PgEngine::dollarParameters(sql), expected);
+}
+
+void TestPgEngine::connectionStrings_data()
+{
+    QTest::addColumn<QString>("connection");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QString>("described");
+
+    QTest::newRow("URI") << "postgresql://ana@servidor:5433/vodiri?sslmode=require"
+                         << "servidor" << 5433 << "vodiri" << "ana" << "sslmode=require"
+                         << "banco \"vodiri\" no servidor \"servidor\"";
+    QTest::newRow("key and value") << "host=/tmp/x dbname='livro caixa' user=postgres"
+                                   << "/tmp/x" << -1 << "livro caixa" << "postgres" << ""
+                                   << "banco \"livro caixa\" no servidor \"/tmp/x\"";
+    QTest::newRow("service only") << "service=vodiri" << "" << -1 << "" << "" << "service=vodiri"
+                                  << "banco \"\" no servidor \"localhost\"";
+}
+
+void TestPgEngine::connectionStrings()
+{
+    QFETCH(QString, connection);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(QString, database);
+    QFETCH(QString, user);
+    QFETCH(QString, options);
+    QFETCH(QString, described);
+    const PgEngine::Target t = PgEngine::target(connection);
+    QCOMPARE(t.host, host);
+    QCOMPARE(t.port, port);
+    QCOMPARE(t.database, database);
+    QCOMPARE(t.user, user);
+    QCOMPARE(t.options, options);
+    QCOMPARE(PgEngine::describe(t), described);
+}
+
+void TestPgEngine::valuesInTheProgramsForms()
+{
+    ServerScratch scratch;
+    NEED_SERVER(scratch);
+    Database db;
+    db.openServer(scratch.connection());
+    db.exec(QStringLiteral("CREATE TABLE T (D DATE, V NUMERIC(15,4), N BIGINT, S TEXT, "
+                           "rowid bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY)"));
+    {
+        SqlStatement insert(db, QStringLiteral("INSERT INTO T (D, V, N, S) VALUES "
+                                               "(CAST(?1 AS date), CAST(?2 AS numeric), "
+                                               "CAST(?3 AS bigint), CAST(?4 AS text))"));
+        insert.bindAll({QStringLiteral("2016-03-10"), 1234.5, qint64(7), QStringLiteral("João")});
+        QVERIFY(!insert.step());
+        QCOMPARE(db.changes(), 1);
+        QCOMPARE(db.lastInsertId(), qint64(1));
+        insert.reset();
+        insert.bindAll({QVariant(), QVariant(), QVariant(), QVariant()});
+        QVERIFY(!insert.step());
+    }
+    SqlStatement read(db, QStringLiteral("SELECT D, V, N, S FROM T ORDER BY rowid"));
+    QVERIFY(read.step());
+    QCOMPARE(read.value(0), QVariant(QStringLiteral("2016-03-10")));
+    QCOMPARE(read.value(1), QVariant(1234.5));
+    QCOMPARE(read.value(2), QVariant(qint64(7)));
+    QCOMPARE(read.value(3), QVariant(QStringLiteral("João")));
+    QCOMPARE(read.text(0, ColumnKind::Date), QStringLiteral("10/03/2016"));
+    QCOMPARE(read.text(1, ColumnKind::Amount), QStringLiteral("1234,5"));
+    QCOMPARE(read.text(2, ColumnKind::Integer), QStringLiteral("7"));
+    QCOMPARE(read.columnName(0), QStringLiteral("D"));
+    QVERIFY(read.step());
+    for (int c = 0; c < 4; ++c) {
+        QVERIFY(read.isNull(c));
+        QVERIFY(read.value(c).isNull());
+    }
+    QVERIFY(!read.step());
+}
+
+void TestPgEngine::serverFailuresBecomeSentences_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("check") << "INSERT INTO T (V) VALUES (-1)" << int(Failure::Constraint)
+                           << "não aceita um dos valores";
+    QTest::newRow("impossible date") << "INSERT INTO T (D) VALUES ('2013-02-30')"
+                                     << int(Failure::Constraint) << "não aceita um dos valores";
+    // Never taken month-first.
+    QTest::newRow("day-first date") << "INSERT INTO T (D) VALUES ('10/03/2016')"
+                                    << int(Failure::Constraint) << "não aceita um dos valores";
+    QTest::newRow("too big") << "INSERT INTO T (V) VALUES (1e20)" << int(Failure::TooBig)
+                             << "grande demais";
+    QTest::newRow("unknown column") << "SELECT NAO_EXISTE FROM T" << int(Failure::Other)
+                                    << "Erro no banco";
+}
+
+void TestPgEngine::serverFailuresBecomeSentences()
+{
+    QFETCH(QString, sql);
+    QFETCH(int, category);
+    QFETCH(QString, sentence);
+    ServerScratch scratch;
+    NEED_SERVER(scratch);
+    Database db;
+    db.openServer(scratch.connection());
+    db.exec(QStringLiteral("CREATE TABLE T (D DATE, V NUMERIC(15,4) CHECK (V >= 0))"));
+    const QString text = failureText(db, sql);
+    QVERIFY2(text.contains(sentence), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("no servidor")) || category != int(Failure::Other),
+             qPrintable(text));
+    QCOMPARE(int(db.lastFailure()), category);
+}
+
+void TestPgEngine::aFailedStepInsideAWriteIsRolledBack()
+{
+    ServerScratch scratch;
+    NEED_SERVER(scratch);
+    Database db;
+    db.openServer(scratch.connection());
+    db.exec(QStringLiteral("CREATE TABLE T (V NUMERIC CHECK (V >= 0))"));
+    db.beginImmediate();
+    db.exec(QStringLiteral("INSERT INTO T VALUES (1)"));
+    db.beginImmediate(); // a step of its own: a savepoint
+    QVERIFY(!failureText(db, QStringLiteral("INSERT INTO T VALUES (-1)")).isEmpty());
+    db.rollback(); // back to the savepoint: the server takes statements again
+    db.exec(QStringLiteral("INSERT INTO T VALUES (2)"));
+    db.commit();
+    QVERIFY(!db.engine()->inTransaction());
+    QCOMPARE(db.select(QStringLiteral("SELECT count(*), sum(V) FROM T")).value(0),
+             (QVector<QVariant>{qint64(2), 3.0}));
+}
+
+void TestPgEngine::writersTakeTurns()
+{
+    ServerScratch scratch;
+    NEED_SERVER(scratch);
+    Database first;
+    first.openServer(scratch.connection());
+    Database second;
+    second.openServer(scratch.connection());
+    second.exec(QStringLiteral("SET lock_timeout = '200ms'"));
+    first.beginImmediate();
+    // While one writes, another's write waits, and fails as "in use" once it has
+    // waited long enough; a reader is never held.
+    QCOMPARE(second.select(QStringLiteral("SELECT 1")).value(0).value(0), QVariant(qint64(1)));
+    try {
+        second.beginImmediate();
+        QFAIL("two writers at once");
+    } catch (const DbError &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("outro usuário")), qPrintable(e.message()));
+    }
+    QCOMPARE(int(second.lastFailure()), int(Failure::Busy));
+    second.rollback();
+    first.commit();
+    second.beginImmediate();
+    second.commit();
+}
+
+void TestPgEngine::readOnlyConnectionRefusesWrites()
+{
+    ServerScratch scratch;
+    NEED_SERVER(scratch);
+    Database db;
+    db.openServer(scratch.connection());
+    db.exec(QStringLiteral("CREATE TABLE T (V NUMERIC)"));
+    QVERIFY(db.engine()->setReadOnlyConnection());
+    const QString text = failureText(db, QStringLiteral("INSERT INTO T VALUES (1)"));
+    QVERIFY2(text.contains(QStringLiteral("só permite consulta")), qPrintable(text));
+    QCOMPARE(int(db.lastFailure()), int(Failure::ReadOnly));
+}
+
+void TestPgEngine::unreachableServerIsNamed()
+{
+    QTemporaryDir nowhere;
+    Database db;
+    try {
+        db.openServer(QStringLiteral("host=%1 dbname=vodiri user=postgres connect_timeout=2")
+                          .arg(nowhere.path()));
+        QFAIL("connected to no server");
+    } catch (const DbError &e) {
+        QVERIFY2(e.message().startsWith(
+                     QStringLiteral("Não foi possível conectar ao banco \"vodiri\" no servidor")),
+                 qPrintable(e.message()));
+    }
+    QVERIFY(!db.isOpen());
+}
+
+QTEST_GUILESS_MAIN(TestPgEngine)
+#include "tst_pgengine.moc"
