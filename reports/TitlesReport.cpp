@@ -265,18 +265,6 @@ private:
 // ---------------------------------------------------------------------------------
 // The page
 
-// A cell: its opening line, a blank and its comment, then its content, then the
-// closing line.
-void openCell(PageWriter &out, const QString &opening, const QString &comment)
-{
-    out << opening << space << comment;
-}
-
-void closeCell(PageWriter &out)
-{
-    out << QStringLiteral("   </td>");
-}
-
 // A cell of one line of content, or with it in red.
 void appendCell(PageWriter &out, const QString &opening, const QString &comment,
                 const QString &content)
@@ -370,78 +358,110 @@ void writeHead(PageWriter &out, const Parameters &p)
     out << QStringLiteral("</tr>");
 }
 
+// The fixed lines between the values of a title's row, in the order of the columns,
+// encoded once for the whole page.
+struct RowLines {
+    explicit RowLines(const Parameters &p, const Cells &cells)
+    {
+        const QString close = QStringLiteral("   </td>");
+        const auto open = [&](const QString &cell, const QString &comment) {
+            return QStringList{cell, space, comment};
+        };
+        const QStringList interest =
+            QStringList{close} + open(cells.amount, QStringLiteral("   <!-- Juros -->"));
+        const QStringList type =
+            QStringList{close} + open(cells.text, QStringLiteral("   <!-- Tipo -->"));
+        const QStringList situation =
+            QStringList{close} + open(cells.text, QStringLiteral("   <!-- Situação -->"));
+        start = PageWriter::Lines(
+            QStringList{QStringLiteral(" <!-- Linha de Registro -->"), QStringLiteral(" <tr> ")} +
+            open(cells.title, QStringLiteral("   <!-- Titulo -->")));
+        toName = PageWriter::Lines(
+            QStringList{close} + open(cells.name, p.receivable
+                                                      ? QStringLiteral("   <!-- CLIENTE -->")
+                                                      : QStringLiteral("   <!-- Fornecedor -->")));
+        settledOn = PageWriter::Lines(
+            {QStringLiteral("<hr>"), QStringLiteral("   &nbsp;&nbsp;&nbsp;<b>Data da Baixa:</b>")});
+        account = PageWriter::Lines(
+            {QStringLiteral("<br>"), QStringLiteral("   &nbsp;&nbsp;&nbsp;<b>Conta:</b>")});
+        document = PageWriter::Lines({QStringLiteral("   &nbsp;<b>Documento:</b>")});
+        toDue = PageWriter::Lines(QStringList{close} +
+                                  open(cells.due, QStringLiteral("   <!-- Vencimento -->")));
+        const QStringList days =
+            QStringList{close} + open(cells.days, QStringLiteral("   <!-- Atraso -->"));
+        toDays = PageWriter::Lines(days);
+        toDaysRed = PageWriter::Lines(days + QStringList{redOpen});
+        red = PageWriter::Lines({redClose});
+        toValue = PageWriter::Lines(QStringList{close} +
+                                    open(cells.amount, QStringLiteral("   <!-- Valor -->")));
+        toInterest = PageWriter::Lines(interest + QStringList{redOpen});
+        toFine = PageWriter::Lines(QStringList{redClose, close} +
+                                   open(cells.amount, QStringLiteral("   <!-- Multa -->")) +
+                                   QStringList{redOpen});
+        toPaid = PageWriter::Lines(
+            QStringList{redClose, close} +
+            open(cells.amount, p.receivable ? QStringLiteral("   <!-- Valor Recebido -->")
+                                            : QStringLiteral("   <!-- Valor Pago -->")));
+        toType = PageWriter::Lines(type);
+        toTypeRed = PageWriter::Lines(type + QStringList{redOpen});
+        toSituation = PageWriter::Lines(situation);
+        toSituationAfterRed = PageWriter::Lines(QStringList{redClose} + situation);
+        toClass = PageWriter::Lines(QStringList{close} +
+                                    open(cells.expenseClass, QStringLiteral("   <!-- Gasto -->")));
+        end = PageWriter::Lines({close, QStringLiteral(" </tr>")});
+    }
+
+    PageWriter::Lines start, toName, settledOn, account, document, toDue, toDays, toDaysRed, red,
+        toValue, toInterest, toFine, toPaid, toType, toTypeRed, toSituation, toSituationAfterRed,
+        toClass, end;
+};
+
 // One title's row, written straight as it is read: a page of many titles is made
 // of these. A settled title shows its settlement under the name.
-void writeRow(PageWriter &out, const Parameters &p, const Cells &cells, const TitleRow &row)
+void writeRow(PageWriter &out, const Parameters &p, const RowLines &lines, const TitleRow &row)
 {
-    out << QStringLiteral(" <!-- Linha de Registro -->") << QStringLiteral(" <tr> ");
-    openCell(out, cells.title, QStringLiteral("   <!-- Titulo -->"));
+    out << lines.start;
     escapedLine(out, row.number);
-    closeCell(out);
-    openCell(out, cells.name,
-             p.receivable ? QStringLiteral("   <!-- CLIENTE -->")
-                          : QStringLiteral("   <!-- Fornecedor -->"));
+    out << lines.toName;
     escapedLine(out, row.name);
     if (row.settled) {
-        out << QStringLiteral("<hr>")
-            << QStringLiteral("   &nbsp;&nbsp;&nbsp;<b>Data da Baixa:</b>");
+        out << lines.settledOn;
         escapedLine(out, row.settledOn);
-        out << QStringLiteral("<br>") << QStringLiteral("   &nbsp;&nbsp;&nbsp;<b>Conta:</b>");
+        out << lines.account;
         escapedLine(out, row.account);
-        out << QStringLiteral("   &nbsp;<b>Documento:</b>");
+        out << lines.document;
         escapedLine(out, row.document);
     }
-    closeCell(out);
-    openCell(out, cells.due, QStringLiteral("   <!-- Vencimento -->"));
+    out << lines.toDue;
     escapedLine(out, row.due);
-    closeCell(out);
-    openCell(out, cells.days, QStringLiteral("   <!-- Atraso -->"));
+    out << (row.days < 0 ? lines.toDaysRed : lines.toDays);
     char days[24];
     const auto end = std::to_chars(days, days + sizeof days, row.days).ptr;
-    if (row.days < 0)
-        out << redOpen;
     out.append(QLatin1StringView(days, end - days));
     out.endLine();
     if (row.days < 0)
-        out << redClose;
-    closeCell(out);
-    openCell(out, cells.amount, QStringLiteral("   <!-- Valor -->"));
+        out << lines.red;
+    out << lines.toValue;
     amountLine(out, row.value);
-    closeCell(out);
-    for (const auto &[comment, value] :
-         {std::pair{QStringLiteral("   <!-- Juros -->"), row.interest},
-          std::pair{QStringLiteral("   <!-- Multa -->"), row.fine}}) {
-        openCell(out, cells.amount, comment);
-        out << redOpen;
-        amountLine(out, value);
-        out << redClose;
-        closeCell(out);
-    }
-    openCell(out, cells.amount,
-             p.receivable ? QStringLiteral("   <!-- Valor Recebido -->")
-                          : QStringLiteral("   <!-- Valor Pago -->"));
+    out << lines.toInterest;
+    amountLine(out, row.interest);
+    out << lines.toFine;
+    amountLine(out, row.fine);
+    out << lines.toPaid;
     amountLine(out, row.paid);
-    closeCell(out);
-    openCell(out, cells.text, QStringLiteral("   <!-- Tipo -->"));
     const bool real = row.type == TitleType::Real;
-    if (!real)
-        out << redOpen;
+    out << (real ? lines.toType : lines.toTypeRed);
     escapedLine(out, row.type);
-    if (!real)
-        out << redClose;
-    closeCell(out);
-    openCell(out, cells.text, QStringLiteral("   <!-- Situação -->"));
+    out << (real ? lines.toSituation : lines.toSituationAfterRed);
     escapedLine(out, row.situation);
-    closeCell(out);
     if (!p.receivable) {
-        openCell(out, cells.expenseClass, QStringLiteral("   <!-- Gasto -->"));
+        out << lines.toClass;
         if (const char *code = classCode(row.expenseClass)) {
             out.append(QLatin1StringView(code));
             out.endLine();
         }
-        closeCell(out);
     }
-    out << QStringLiteral(" </tr>");
+    out << lines.end;
 }
 
 struct Totals {
@@ -485,6 +505,7 @@ void writePage(PageWriter &out, const Parameters &p, TitleRows &rows)
 {
     writeHead(out, p);
     const Cells cells;
+    const RowLines lines(p, cells);
     Totals total;
     TitleRow row;
     while (rows.next(row)) {
@@ -492,7 +513,7 @@ void writePage(PageWriter &out, const Parameters &p, TitleRows &rows)
         total.interest += row.interest;
         total.fine += row.fine;
         total.paid += row.paid;
-        writeRow(out, p, cells, row);
+        writeRow(out, p, lines, row);
     }
     writeEnd(out, p, cells, total);
 }
