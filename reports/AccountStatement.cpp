@@ -149,7 +149,7 @@ class MovementRows
 {
 public:
     MovementRows(Database &db, const Parameters &p, ProgressTask &progress)
-        : m_st(db, statement(p)), m_walk(m_st, progress)
+        : m_st(db, AccountStatement::listingSql(p.allAccounts, p.onlyOpen)), m_walk(m_st, progress)
     {
         int param = 1;
         if (!p.allAccounts)
@@ -177,33 +177,6 @@ public:
             for (const ColumnInfo &c : table->columns)
                 m_kinds.append(c.kind);
         m_walk.peek();
-    }
-
-    // The listing's statement: every account's movements, or those of the accounts
-    // the pattern finds (compared as LIKE compares, blind to case and accents),
-    // optionally only those not reconciled. ?1 the pattern (none over every
-    // account), then the first and last days as ISO text, then "Não".
-    static QString statement(const Parameters &p)
-    {
-        // The accounts are told apart as the movements' account index tells them:
-        // numbers that differ only in ASCII case are one step, which the pattern
-        // cannot tell apart anyway.
-        const QString accounts = QStringLiteral(
-            "WITH RECURSIVE CONTA(NUMERO) AS (SELECT MIN(NUMCON COLLATE NOCASE) FROM TES310 "
-            "UNION ALL SELECT (SELECT MIN(NUMCON COLLATE NOCASE) FROM TES310 WHERE NUMCON "
-            "COLLATE NOCASE > CONTA.NUMERO) FROM CONTA WHERE CONTA.NUMERO IS NOT NULL) "
-            "SELECT TES310.*, TES300.* FROM CONTA JOIN TES310 ON TES310.NUMCON = CONTA.NUMERO "
-            "COLLATE NOCASE JOIN TES300 ON TES300.NUMCON COLLATE NOCASE = TES310.NUMCON "
-            "WHERE CONTA.NUMERO LIKE ?1 AND TES310.DATMOV >= ?2 AND TES310.DATMOV <= ?3");
-        QString sql = p.allAccounts
-                          ? QStringLiteral("SELECT TES310.*, TES300.* FROM TES310, TES300 WHERE "
-                                           "TES310.DATMOV >= ?1 AND TES310.DATMOV <= ?2 AND "
-                                           "TES300.NUMCON COLLATE NOCASE = TES310.NUMCON")
-                          : accounts;
-        if (p.onlyOpen)
-            sql += p.allAccounts ? QStringLiteral(" AND TES310.CONMOV COLLATE VODIRI = ?3")
-                                 : QStringLiteral(" AND TES310.CONMOV COLLATE VODIRI = ?4");
-        return sql + QStringLiteral(" ORDER BY TES310.DATMOV, TES310.rowid, TES300.rowid");
     }
 
     // The account of the first movement, "NUMCON - DESCON", escaped; " - " without one.
@@ -372,6 +345,30 @@ void write(PageWriter &out, MainDatasets &data, const Parameters &p)
 } // namespace
 
 namespace AccountStatement {
+
+QString listingSql(bool allAccounts, bool onlyOpen)
+{
+    // The accounts are told apart as the movements' account index tells them:
+    // numbers that differ only in ASCII case are one step, which the pattern cannot
+    // tell apart anyway. Each matching account then gives its period's range.
+    const QString accounts = QStringLiteral(
+        "WITH RECURSIVE CONTA(NUMERO) AS (SELECT MIN(NUMCON COLLATE NOCASE) FROM TES310 "
+        "UNION ALL SELECT (SELECT MIN(NUMCON COLLATE NOCASE) FROM TES310 WHERE NUMCON "
+        "COLLATE NOCASE > CONTA.NUMERO) FROM CONTA WHERE CONTA.NUMERO IS NOT NULL) "
+        "SELECT TES310.*, TES300.* FROM CONTA JOIN TES310 ON TES310.NUMCON = CONTA.NUMERO "
+        "COLLATE NOCASE JOIN TES300 ON TES300.NUMCON COLLATE NOCASE = TES310.NUMCON "
+        "WHERE CONTA.NUMERO LIKE ?1 AND TES310.DATMOV >= ?2 AND TES310.DATMOV <= ?3");
+    QString sql = allAccounts
+                      ? QStringLiteral("SELECT TES310.*, TES300.* FROM TES310, TES300 WHERE "
+                                       "TES310.DATMOV >= ?1 AND TES310.DATMOV <= ?2 AND "
+                                       "TES300.NUMCON COLLATE NOCASE = TES310.NUMCON")
+                      : accounts;
+    // The reconciliation compares blind to case and accents, as every condition does.
+    if (onlyOpen)
+        sql += allAccounts ? QStringLiteral(" AND TES310.CONMOV COLLATE VODIRI = ?3")
+                           : QStringLiteral(" AND TES310.CONMOV COLLATE VODIRI = ?4");
+    return sql + QStringLiteral(" ORDER BY TES310.DATMOV, TES310.rowid, TES300.rowid");
+}
 
 QString fileName()
 {

@@ -433,26 +433,33 @@ private:
         const int administrative = 5;
         const int financial = 6;
         const int target[] = {-1, administrative, administrative, financial};
-        // Most movements of the period are of no kind that counts; the few different
-        // texts are each matched once.
+        // Most movements of the period are of no kind that counts: those written
+        // exactly as such a kind are left out by the engine (the kinds differ even
+        // folded, so none of them is one that counts); the few different texts of
+        // the rest are each matched once.
+        QStringList others;
+        for (const StoredText kind : MovementType::all)
+            if (!kinds.contains(kind.text()))
+                others << QStringLiteral("'%1'").arg(kind.text());
         QHash<QString, int> seen;
-        walk(
-            QStringLiteral("TES310"), QStringLiteral("DATMOV"),
-            QStringLiteral("SELECT TIPMOV, VLRMOV FROM TES310 WHERE DATMOV >= ?1 AND DATMOV <= ?2"),
-            [&](const SqlStatement &st) {
-                const QString text = st.text(0, ColumnKind::Text);
-                auto found = seen.constFind(text);
-                if (found == seen.cend())
-                    found = seen.insert(text, matchIndex(kinds, text));
-                const int k = *found;
-                if (k < 0)
-                    return;
-                const int to = target[k];
-                if (to < 0 && revenue)
-                    add(m_revenueMovements, st, 1);
-                else if (to >= 0 && expenses)
-                    add(m_classSums[std::size_t(to)], st, 1);
-            });
+        walk(QStringLiteral("TES310"), QStringLiteral("DATMOV"),
+             QStringLiteral("SELECT TIPMOV, VLRMOV FROM TES310 WHERE DATMOV >= ?1 AND DATMOV <= ?2 "
+                            "AND TIPMOV NOT IN (%1)")
+                 .arg(others.join(QStringLiteral(", "))),
+             [&](const SqlStatement &st) {
+                 const QString text = st.text(0, ColumnKind::Text);
+                 auto found = seen.constFind(text);
+                 if (found == seen.cend())
+                     found = seen.insert(text, matchIndex(kinds, text));
+                 const int k = *found;
+                 if (k < 0)
+                     return;
+                 const int to = target[k];
+                 if (to < 0 && revenue)
+                     add(m_revenueMovements, st, 1);
+                 else if (to >= 0 && expenses)
+                     add(m_classSums[std::size_t(to)], st, 1);
+             });
     }
 
     // The name that `text` equals, as the engine compares them in a condition.
