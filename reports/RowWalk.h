@@ -77,10 +77,14 @@ public:
     // Moves to the next row (the first, the first time); false after the last one.
     bool next()
     {
-        if (std::exchange(m_peeked, false)) {
-            if (!m_onRow)
-                return false;
-        } else if (!(m_onRow = m_st.step())) {
+        // After the last row the walk stays there: stepped again, the engine would
+        // start the statement over.
+        if (m_done)
+            return false;
+        if (!std::exchange(m_peeked, false))
+            m_onRow = m_st.step();
+        if (!m_onRow) {
+            m_done = true;
             return false;
         }
         m_progress.step(++m_count);
@@ -102,4 +106,5 @@ private:
     qint64 m_count = 0;
     bool m_peeked = false;
     bool m_onRow = false;
+    bool m_done = false;
 };

@@ -1,8 +1,10 @@
 // The statement's movements, read through the account index per matching account,
 // are the rows the plain listing over the date range finds, in the same order:
 // accounts written in other cases and accents, wildcards, an empty pattern, days
-// with many movements, movements without account, date or amount.
+// with many movements, movements without account, date or amount. The titles
+// reports list their titles in the order of the search grid they leave behind.
 
+#include "ScriptedDialogs.h"
 #include "TestWorkspace.h"
 
 #include "db/QueryDataset.h"
@@ -10,6 +12,8 @@
 #include "db/SqlStatement.h"
 #include "db/Values.h"
 #include "reports/AccountStatement.h"
+#include "reports/TitlesReport.h"
+#include "titles/TitleDatasets.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -159,6 +163,66 @@ private slots:
         QCOMPARE(found.size(), expected.size());
         for (qsizetype i = 0; i < found.size(); ++i)
             QCOMPARE(found[i], expected[i]);
+    }
+
+    void titlesInTheOrderOfTheSearchGrid_data()
+    {
+        QTest::addColumn<bool>("receivable");
+        QTest::addColumn<bool>("byName");
+        QTest::newRow("receivables by due date") << true << false;
+        QTest::newRow("payables by due date") << false << false;
+        QTest::newRow("receivables by name") << true << true;
+        QTest::newRow("payables by name") << false << true;
+    }
+
+    // Many titles fall on the same days, entered in no order of situation or value,
+    // some of a party that does not exist; names repeat in other cases and accents.
+    void titlesInTheOrderOfTheSearchGrid()
+    {
+        QFETCH(bool, receivable);
+        QFETCH(bool, byName);
+        TestWorkspace ws;
+        const QStringList names = {"Bruno", "álvaro", "ALVARO", "Carla & Cia"};
+        for (int i = 0; i < names.size(); ++i)
+            ws.exec(QStringLiteral("INSERT INTO PES085 (CNPCPF, NOMEMP) VALUES ('%1', '%2')")
+                        .arg(i + 1)
+                        .arg(names[i]));
+        const QString table = receivable ? QStringLiteral("CRE200") : QStringLiteral("CAP100");
+        const QString paid = receivable ? QStringLiteral("VLRREC") : QStringLiteral("VLRPAG");
+        const QStringList situations = {receivable ? "'Recebido'" : "'Pago'", "'Aberto'",
+                                        "'Cancelado'", "'Protestado'"};
+        QRandomGenerator r(5);
+        ws.exec(QStringLiteral("BEGIN"));
+        for (int i = 0; i < 80; ++i) {
+            const QString situation = situations[r.bounded(situations.size())];
+            ws.exec(
+                QStringLiteral("INSERT INTO %1 (NUMTIT, CNPCPF, DATVEN, VLRTIT, TIPTIT, SITTIT, "
+                               "DATBAI, %2) VALUES ('T%3', '%4', '%5', %6, 'Real', %7, "
+                               "'2013-03-20', 10)")
+                    .arg(table, paid, QString::number(i),
+                         QString::number(r.bounded(1, names.size() + 2)),
+                         Values::isoFromDate(QDate(2013, 3, 1).addDays(r.bounded(4))),
+                         QString::number(r.bounded(1, 5) * 10), situation));
+        }
+        ws.exec(QStringLiteral("COMMIT"));
+
+        ScriptedDialogs dialogs;
+        dialogs.yesNoAnswers << byName;
+        const TitleKind kind = receivable ? TitleKind::Receivable : TitleKind::Payable;
+        const auto lines = TitlesReport::build(ws.data(), dialogs, kind, QDate(2013, 3, 15));
+        QVERIFY(lines);
+        QStringList listed;
+        for (qsizetype i = 0; i + 1 < lines->size(); ++i)
+            if (lines->at(i) == QLatin1String("   <!-- Titulo -->") &&
+                lines->at(i + 1) != QLatin1String("<b>TOTAL</b>"))
+                listed << lines->at(i + 1);
+        QueryDataset *search = TitleKinds::searchQuery(ws.data(), kind);
+        QStringList shown;
+        for (search->first(); !search->eof(); search->next())
+            shown << search->fieldText(QStringLiteral("NUMTIT"));
+        // Titles of the party that does not exist are in neither.
+        QVERIFY(shown.size() > 40 && shown.size() < 80);
+        QCOMPARE(listed, shown);
     }
 };
 
