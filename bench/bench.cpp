@@ -112,6 +112,32 @@ double cpuMedian(int repeat, const std::function<void()> &work)
     return medianOf(runs);
 }
 
+// Wall and processor time of the same runs, each the median of `repeat`.
+struct Times {
+    double wall = 0;
+    double cpu = 0;
+};
+
+Times timeAndCpuMedian(int repeat, const std::function<void()> &work)
+{
+    auto cpuNow = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    };
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (int i = 0; i < repeat; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const double start = cpuNow();
+        work();
+        cpu.push_back(cpuNow() - start);
+        wall.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    return {medianOf(wall), medianOf(cpu)};
+}
+
 // VmRSS and VmHWM of this process, in kB.
 std::pair<long, long> memoryKb()
 {
@@ -701,7 +727,7 @@ void benchReports(const QString &folder, MainDatasets &sets, RawConnection &raw,
         if (!QString::fromLatin1(figure).contains(only))
             return;
         BenchAnswers answers;
-        const double ours = timeMedian(repeat, [&] {
+        const auto ours = timeAndCpuMedian(repeat, [&] {
             answers.yesNo.clear();
             answers.texts.clear();
             for (const QChar c : yesNo)
@@ -710,8 +736,12 @@ void benchReports(const QString &folder, MainDatasets &sets, RawConnection &raw,
                 answers.texts << t;
             run(answers);
         });
-        const double stockMs = timeMedian(repeat, stock);
-        row(figure, ms(ours), QString::fromLatin1(limit), ms(stockMs), ratio(ours, stockMs));
+        const auto stockMs = timeAndCpuMedian(repeat, stock);
+        row(figure, ms(ours.wall), QString::fromLatin1(limit), ms(stockMs.wall),
+            ratio(ours.wall, stockMs.wall));
+        // On a shared machine the processor time is what the report costs.
+        row("    same, processor time", ms(ours.cpu), QString(), ms(stockMs.cpu),
+            ratio(ours.cpu, stockMs.cpu));
     };
     auto runAll = [&raw](const QStringList &sqls) {
         for (const QString &sql : sqls)

@@ -100,14 +100,48 @@ std::optional<qint64> parseInteger(const QString &text)
     return v;
 }
 
+namespace {
+
+// The blanks a date may carry around it: space, tab, line and page breaks.
+bool isBlank(char16_t c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+// Reads a run of `min` to `max` ASCII digits at `i` into `value`.
+bool readDigits(QStringView text, qsizetype &i, int min, int max, int &value)
+{
+    value = 0;
+    int n = 0;
+    while (n < max && i < text.size() && text[i] >= u'0' && text[i] <= u'9') {
+        value = value * 10 + (text[i].unicode() - u'0');
+        ++i;
+        ++n;
+    }
+    return n >= min && !(i < text.size() && text[i] >= u'0' && text[i] <= u'9');
+}
+
+} // namespace
+
 std::optional<QDate> parseDate(const QString &text)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})\\s*$"));
-    const auto m = pattern.match(text);
-    if (!m.hasMatch())
+    // Read by hand: a report reads one or two dates per row of a million.
+    const QStringView t(text);
+    qsizetype i = 0;
+    while (i < t.size() && isBlank(t[i].unicode()))
+        ++i;
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    if (!readDigits(t, i, 1, 2, day) || i >= t.size() || t[i++] != u'/' ||
+        !readDigits(t, i, 1, 2, month) || i >= t.size() || t[i++] != u'/' ||
+        !readDigits(t, i, 4, 4, year))
         return std::nullopt;
-    const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    while (i < t.size() && isBlank(t[i].unicode()))
+        ++i;
+    if (i != t.size())
+        return std::nullopt;
+    const QDate d(year, month, day);
     if (!d.isValid())
         return std::nullopt;
     return d;

@@ -1,8 +1,11 @@
 #include "reports/AccountStatement.h"
 
 #include "db/AccountBalance.h"
+#include "db/Database.h"
 #include "db/MainDatasets.h"
 #include "db/Money.h"
+#include "db/Schema.h"
+#include "db/SqlStatement.h"
 #include "db/Values.h"
 #include "db/Vocabulary.h"
 #include "prompts/Dialogs.h"
@@ -38,12 +41,6 @@ void appendBalanceMark(PageWriter &out, Money balance)
         out << redOpen << QStringLiteral("D") << redClose;
     else
         out << QStringLiteral("C");
-}
-
-// Empty or unreadable, an amount moves nothing.
-Money amountOrZero(const Dataset &dataset, int column)
-{
-    return dataset.money(column).value_or(Money());
 }
 
 // The account's initial balance and every movement before the period, as the opening
@@ -85,6 +82,7 @@ struct Parameters {
     QString start;
     QString end;
     QDate startDate;
+    QDate endDate;
     QString pattern;
     bool allAccounts;
     bool onlyOpen;
@@ -125,7 +123,7 @@ std::optional<Parameters> askParameters(MainDatasets &data, Dialogs &dialogs)
         dialogs.showMessage(ReportPrompts::invalidNumberMessage());
         return std::nullopt;
     }
-    return Parameters{start, end, *startDate, pattern, allAccounts, onlyOpen, *opening};
+    return Parameters{start, end, *startDate, *endDate, pattern, allAccounts, onlyOpen, *opening};
 }
 
 // ---------------------------------------------------------------------------------
@@ -141,74 +139,73 @@ struct MovementRow {
     QString reconciled;
 };
 
-// The period's movements of the account in date order, with the account's own
-// columns, read once, forward, straight from the engine on ADOQuery_TES310. The
-// object is handed back to the transfer's insert afterwards, so nothing needs its
-// rows then.
+// The period's movements of the account in date order (movements of one day in the
+// order they were entered), with the account's own columns, read once, forward,
+// straight from the engine. For an account pattern, the accounts of the movements
+// are walked one at a time through the movements' account index and each matching
+// account gives its period's range of movements, so a statement of one account of
+// twenty costs its own movements and not a pass over every movement of the period.
 class MovementRows
 {
 public:
-    MovementRows(QueryDataset &listing, const Parameters &p, ProgressTask &progress)
-        : m_q(listing), m_walk(listing, progress)
+    MovementRows(Database &db, const Parameters &p, ProgressTask &progress)
+        : m_st(db, AccountStatement::listingSql(p.allAccounts, p.onlyOpen)), m_walk(m_st, progress)
     {
-        m_q.close();
-        m_q.setSql(statement(p));
-        int param = 0;
+        int param = 1;
         if (!p.allAccounts)
-            m_q.setParamText(param++, p.pattern);
-        m_q.setParamText(param++, p.start);
-        m_q.setParamText(param, p.end);
-        m_q.open();
-        m_numcon = m_q.requireField(QStringLiteral("NUMCON"));
-        m_datmov = m_q.requireField(QStringLiteral("DATMOV"));
-        m_doclan = m_q.requireField(QStringLiteral("DOCLAN"));
-        m_credeb = m_q.requireField(QStringLiteral("CREDEB"));
-        m_vlrmov = m_q.requireField(QStringLiteral("VLRMOV"));
-        m_hismov = m_q.requireField(QStringLiteral("HISMOV"));
-        m_conmov = m_q.requireField(QStringLiteral("CONMOV"));
-        m_descon = m_q.requireField(QStringLiteral("DESCON"));
-    }
-
-    // The listing's statement: every account's movements, or those of the accounts
-    // the pattern finds, optionally only those not reconciled.
-    static QString statement(const Parameters &p)
-    {
-        QString sql = QStringLiteral("SELECT * FROM TES310, TES300");
-        sql += p.allAccounts
-                   ? QStringLiteral(" WHERE DATMOV >= :Param1 AND DATMOV <= :Param2 AND "
-                                    "TES300.NUMCON = TES310.NUMCON")
-                   : QStringLiteral(" WHERE TES310.NUMCON LIKE :Param1 AND DATMOV >= :Param2 "
-                                    "AND DATMOV <= :Param3 AND TES300.NUMCON = TES310.NUMCON");
+            m_st.bind(param++, p.pattern);
+        m_st.bind(param++, Values::isoFromDate(p.startDate));
+        m_st.bind(param++, Values::isoFromDate(p.endDate));
         if (p.onlyOpen)
-            sql += QStringLiteral(" AND CONMOV = \"%1\" ").arg(Reconciled::No);
-        return sql + QStringLiteral(" Order By DATMOV");
+            m_st.bind(param, QString(Reconciled::No));
+        const TableInfo *movements = Schema::table(QStringLiteral("TES310"));
+        const TableInfo *accounts = Schema::table(QStringLiteral("TES300"));
+        const auto column = [](const TableInfo *table, const char *name, int offset) {
+            return offset + table->indexOf(QLatin1String(name));
+        };
+        const int after = int(movements->columns.size());
+        m_numcon = column(accounts, "NUMCON", after);
+        m_descon = column(accounts, "DESCON", after);
+        m_datmov = column(movements, "DATMOV", 0);
+        m_doclan = column(movements, "DOCLAN", 0);
+        m_credeb = column(movements, "CREDEB", 0);
+        m_vlrmov = column(movements, "VLRMOV", 0);
+        m_hismov = column(movements, "HISMOV", 0);
+        m_conmov = column(movements, "CONMOV", 0);
+        m_kinds.reserve(after + accounts->columns.size());
+        for (const TableInfo *table : {movements, accounts})
+            for (const ColumnInfo &c : table->columns)
+                m_kinds.append(c.kind);
+        m_walk.peek();
     }
 
     // The account of the first movement, "NUMCON - DESCON", escaped; " - " without one.
     QString firstAccount() const
     {
-        if (m_q.eof())
+        if (!m_walk.onRow())
             return QStringLiteral(" - ");
-        return escape(m_q.fieldText(m_numcon)) + QStringLiteral(" - ") +
-               escape(m_q.fieldText(m_descon));
+        return escape(text(m_numcon)) + QStringLiteral(" - ") + escape(text(m_descon));
     }
 
     bool next(MovementRow &row)
     {
         if (!m_walk.next())
             return false;
-        row.credit = m_q.fieldText(m_credeb) == credit;
-        row.value = amountOrZero(m_q, m_vlrmov);
-        row.date = m_q.fieldText(m_datmov);
-        row.document = m_q.fieldText(m_doclan);
-        row.history = m_q.fieldText(m_hismov);
-        row.reconciled = m_q.fieldText(m_conmov);
+        row.credit = text(m_credeb) == credit;
+        row.value = m_walk.money(m_vlrmov, m_kinds[m_vlrmov]).value_or(Money());
+        row.date = text(m_datmov);
+        row.document = text(m_doclan);
+        row.history = text(m_hismov);
+        row.reconciled = text(m_conmov);
         return true;
     }
 
 private:
-    QueryDataset &m_q;
-    RowWalk m_walk;
+    QString text(int column) const { return m_walk.text(column, m_kinds[column]); }
+
+    SqlStatement m_st;
+    StatementWalk m_walk;
+    QVector<ColumnKind> m_kinds;
     int m_numcon, m_datmov, m_doclan, m_credeb, m_vlrmov, m_hismov, m_conmov, m_descon;
 };
 
@@ -337,7 +334,7 @@ void writePage(PageWriter &out, const Parameters &p, MovementRows &rows)
 void write(PageWriter &out, MainDatasets &data, const Parameters &p)
 {
     ProgressTask progress(QStringLiteral("Gerando relatório…"), QStringLiteral("Extrato de Conta"));
-    MovementRows rows(*data.ADOQuery_TES310, p, progress);
+    MovementRows rows(data.database(), p, progress);
     writePage(out, p, rows);
     // The movement object is the transfer's insert too: leave it ready for that,
     // before its controls are back.
@@ -348,6 +345,30 @@ void write(PageWriter &out, MainDatasets &data, const Parameters &p)
 } // namespace
 
 namespace AccountStatement {
+
+QString listingSql(bool allAccounts, bool onlyOpen)
+{
+    // The accounts are told apart as the movements' account index tells them:
+    // numbers that differ only in ASCII case are one step, which the pattern cannot
+    // tell apart anyway. Each matching account then gives its period's range.
+    const QString accounts = QStringLiteral(
+        "WITH RECURSIVE CONTA(NUMERO) AS (SELECT MIN(NUMCON COLLATE NOCASE) FROM TES310 "
+        "UNION ALL SELECT (SELECT MIN(NUMCON COLLATE NOCASE) FROM TES310 WHERE NUMCON "
+        "COLLATE NOCASE > CONTA.NUMERO) FROM CONTA WHERE CONTA.NUMERO IS NOT NULL) "
+        "SELECT TES310.*, TES300.* FROM CONTA JOIN TES310 ON TES310.NUMCON = CONTA.NUMERO "
+        "COLLATE NOCASE JOIN TES300 ON TES300.NUMCON COLLATE NOCASE = TES310.NUMCON "
+        "WHERE CONTA.NUMERO LIKE ?1 AND TES310.DATMOV >= ?2 AND TES310.DATMOV <= ?3");
+    QString sql = allAccounts
+                      ? QStringLiteral("SELECT TES310.*, TES300.* FROM TES310, TES300 WHERE "
+                                       "TES310.DATMOV >= ?1 AND TES310.DATMOV <= ?2 AND "
+                                       "TES300.NUMCON COLLATE NOCASE = TES310.NUMCON")
+                      : accounts;
+    // The reconciliation compares blind to case and accents, as every condition does.
+    if (onlyOpen)
+        sql += allAccounts ? QStringLiteral(" AND TES310.CONMOV COLLATE VODIRI = ?3")
+                           : QStringLiteral(" AND TES310.CONMOV COLLATE VODIRI = ?4");
+    return sql + QStringLiteral(" ORDER BY TES310.DATMOV, TES310.rowid, TES300.rowid");
+}
 
 QString fileName()
 {

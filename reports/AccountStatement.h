@@ -22,4 +22,11 @@ std::optional<QStringList> build(MainDatasets &data, Dialogs &dialogs);
 // Builds the page, writes the file and opens it.
 void run(MainDatasets &data, Dialogs &dialogs);
 
+// The statement that lists the movements with their account's columns (TES310's
+// then TES300's), in date order and, within a day, in the order they were entered.
+// ?1 the account pattern (compared as LIKE compares, blind to case and accents; no
+// pattern over every account), then the first and last days as ISO text, then with
+// `onlyOpen` the text of a movement not reconciled.
+QString listingSql(bool allAccounts, bool onlyOpen);
+
 } // namespace AccountStatement

@@ -1,14 +1,18 @@
 #include "reports/FinancialResultReport.h"
 
+#include "db/Database.h"
 #include "db/MainDatasets.h"
 #include "db/Money.h"
+#include "db/SqlStatement.h"
 #include "db/TextFold.h"
+#include "db/Values.h"
 #include "db/Vocabulary.h"
 #include "prompts/Dialogs.h"
 #include "prompts/ProgressTask.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
+#include "reports/RowWalk.h"
 
 #include <QHash>
 
@@ -335,20 +339,39 @@ public:
     }
 
 private:
-    // Walks a statement forward on a query of its own, giving each row to `row`.
-    void walk(const QString &sql, const std::function<void(const QueryDataset &)> &row)
+    // Walks a statement of its own forward, straight from the engine, giving each row
+    // to `row`; ?1 and ?2 are the period's first and last days. `table` is the table
+    // read (" NOT INDEXED" follows it when the period takes in most of its days).
+    void walk(const QString &table, const QString &dayColumn, const QString &sql,
+              const std::function<void(const SqlStatement &)> &row)
     {
-        QueryDataset q(m_data.database());
-        ControlsDisabled quiet(q);
-        q.setSql(sql);
-        q.setParamText(0, m_period.start);
-        q.setParamText(1, m_period.end);
-        q.open();
-        for (q.first(); !q.eof(); q.next()) {
+        const QString from = QStringLiteral("FROM ") + table;
+        const QString read = mostOfTheDays(table, dayColumn)
+                                 ? QString(sql).replace(from, from + QStringLiteral(" NOT INDEXED"))
+                                 : sql;
+        SqlStatement st(m_data.database(), read);
+        st.bind(1, Values::isoFromDate(m_period.startDate));
+        st.bind(2, Values::isoFromDate(m_period.endDate));
+        while (st.step()) {
             m_progress.step(++m_rows);
-            row(q);
+            row(st);
         }
-        q.close();
+    }
+
+    // Whether the period takes in more than a quarter of the days between the first
+    // and the last of the table: its rows are then read faster in the table's order,
+    // once, than each through the date index. Either way the same rows are read.
+    bool mostOfTheDays(const QString &table, const QString &dayColumn) const
+    {
+        const auto rows = m_data.database().select(
+            QStringLiteral("SELECT MIN(%1), MAX(%1) FROM %2").arg(dayColumn, table));
+        const auto first = Values::dateFromIso(rows.value(0).value(0).toString());
+        const auto last = Values::dateFromIso(rows.value(0).value(1).toString());
+        if (!first || !last)
+            return false;
+        const QDate from = std::max(*first, m_period.startDate);
+        const QDate to = std::min(*last, m_period.endDate);
+        return from <= to && from.daysTo(to) * 4 > first->daysTo(*last);
     }
 
     // Adds the amount in a column of the current row to a sum; one that cannot be
@@ -356,6 +379,14 @@ private:
     void add(Money &sum, const QueryDataset &q, int column)
     {
         if (const auto value = q.money(column))
+            sum += *value;
+        else
+            m_dialogs.showMessage(ReportPrompts::invalidNumberMessage());
+    }
+
+    void add(Money &sum, const SqlStatement &st, int column)
+    {
+        if (const auto value = statementMoney(st, column, ColumnKind::Amount))
             sum += *value;
         else
             m_dialogs.showMessage(ReportPrompts::invalidNumberMessage());
@@ -374,15 +405,18 @@ private:
             for (const ResultClass &c : classes)
                 names << c.clagas;
             const QString settled = Situation::Paid;
-            walk(QStringLiteral("SELECT CLAGAS, SITTIT, VLRPAG, VLRTIT FROM CAP100 WHERE DATVEN >= "
-                                ":Param1 AND DATVEN <= :Param2 AND ((SITTIT = \"%1\") OR "
-                                "(SITTIT = \"%2\"))")
+            // The situations compare blind to case and accents, as everywhere.
+            walk(QStringLiteral("CAP100"), QStringLiteral("DATVEN"),
+                 QStringLiteral("SELECT CLAGAS, SITTIT, VLRPAG, VLRTIT FROM CAP100 WHERE DATVEN >= "
+                                "?1 AND DATVEN <= ?2 AND ((SITTIT COLLATE VODIRI = '%1') OR "
+                                "(SITTIT COLLATE VODIRI = '%2'))")
                      .arg(Situation::Open)
                      .arg(Situation::Paid),
-                 [&](const QueryDataset &q) {
-                     const int i = matchIndex(names, q.fieldText(0));
+                 [&](const SqlStatement &st) {
+                     const int i = matchIndex(names, st.text(0, ColumnKind::Text));
                      if (i >= 0)
-                         add(m_classSums[std::size_t(i)], q, q.fieldText(1) == settled ? 2 : 3);
+                         add(m_classSums[std::size_t(i)], st,
+                             st.text(1, ColumnKind::Text) == settled ? 2 : 3);
                  });
             // The payables' object is left as the last class's walk leaves it.
             QueryDataset *payables = m_data.ADOQuery_CAP100;
@@ -399,13 +433,21 @@ private:
         const int administrative = 5;
         const int financial = 6;
         const int target[] = {-1, administrative, administrative, financial};
-        // Most movements of the period are of no kind that counts; the few different
-        // texts are each matched once.
+        // Most movements of the period are of no kind that counts: those written
+        // exactly as such a kind are left out by the engine (the kinds differ even
+        // folded, so none of them is one that counts); the few different texts of
+        // the rest are each matched once.
+        QStringList others;
+        for (const StoredText kind : MovementType::all)
+            if (!kinds.contains(kind.text()))
+                others << QStringLiteral("'%1'").arg(kind.text());
         QHash<QString, int> seen;
-        walk(QStringLiteral("SELECT TIPMOV, VLRMOV FROM TES310 WHERE DATMOV >= :Param1 AND DATMOV "
-                            "<= :Param2"),
-             [&](const QueryDataset &q) {
-                 const QString text = q.fieldText(0);
+        walk(QStringLiteral("TES310"), QStringLiteral("DATMOV"),
+             QStringLiteral("SELECT TIPMOV, VLRMOV FROM TES310 WHERE DATMOV >= ?1 AND DATMOV <= ?2 "
+                            "AND TIPMOV NOT IN (%1)")
+                 .arg(others.join(QStringLiteral(", "))),
+             [&](const SqlStatement &st) {
+                 const QString text = st.text(0, ColumnKind::Text);
                  auto found = seen.constFind(text);
                  if (found == seen.cend())
                      found = seen.insert(text, matchIndex(kinds, text));
@@ -414,9 +456,9 @@ private:
                      return;
                  const int to = target[k];
                  if (to < 0 && revenue)
-                     add(m_revenueMovements, q, 1);
+                     add(m_revenueMovements, st, 1);
                  else if (to >= 0 && expenses)
-                     add(m_classSums[std::size_t(to)], q, 1);
+                     add(m_classSums[std::size_t(to)], st, 1);
              });
     }
 

@@ -31,6 +31,23 @@ PageWriter &PageWriter::operator<<(const QString &line)
     return *this;
 }
 
+PageWriter::Lines::Lines(const QStringList &lines) : m_lines(lines)
+{
+    for (const QString &line : lines) {
+        Windows1252::appendEncoded(m_bytes, line);
+        m_bytes += "\r\n";
+    }
+}
+
+PageWriter &PageWriter::operator<<(const Lines &lines)
+{
+    if (m_lines)
+        m_lines->append(lines.m_lines);
+    else
+        appendBytes(lines.m_bytes.constData(), lines.m_bytes.size());
+    return *this;
+}
+
 PageWriter &PageWriter::operator<<(const QStringList &lines)
 {
     for (const QString &line : lines)

@@ -23,9 +23,24 @@ public:
     PageWriter(const PageWriter &) = delete;
     PageWriter &operator=(const PageWriter &) = delete;
 
+    // Lines known before the rows are read, encoded once: the run of fixed lines that
+    // every row of a long page repeats is then copied as it is.
+    class Lines
+    {
+    public:
+        Lines() = default;
+        explicit Lines(const QStringList &lines);
+
+    private:
+        friend class PageWriter;
+        QStringList m_lines;
+        QByteArray m_bytes; // each line in the code page, followed by CR LF
+    };
+
     // Whole lines, once a line written in pieces has been ended.
     PageWriter &operator<<(const QString &line);
     PageWriter &operator<<(const QStringList &lines);
+    PageWriter &operator<<(const Lines &lines);
 
     // A line written in pieces: append() as often as needed, then endLine(). The
     // Latin-1 form is for plain ASCII (digits, signs, entities).

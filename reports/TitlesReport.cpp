@@ -1,8 +1,11 @@
 #include "reports/TitlesReport.h"
 
+#include "db/Database.h"
 #include "db/DbError.h"
 #include "db/MainDatasets.h"
 #include "db/Money.h"
+#include "db/Schema.h"
+#include "db/SqlStatement.h"
 #include "db/UserError.h"
 #include "db/Values.h"
 #include "db/Vocabulary.h"
@@ -15,8 +18,11 @@
 #include "reports/RowWalk.h"
 #include "titles/TitleDatasets.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
+#include <vector>
 
 using ReportHtml::amount;
 using ReportHtml::escape;
@@ -135,22 +141,33 @@ std::pair<QString, QStringList> titleStatement(const Parameters &p)
     return {sql, params};
 }
 
-// Makes the first row current when it goes, after the controls are back.
-class BackToFirst
+// The same statement as the engine reads it for the report: each row with the
+// identities of its title and party first, then the title's and the party's
+// columns. In due date order only, the engine is asked for the due dates' order
+// alone, which the date index gives without sorting whole rows; the titles of one
+// day are then put in the order they were entered here. ?1.. as titleStatement.
+QString readingStatement(const Parameters &p)
 {
-public:
-    explicit BackToFirst(Dataset &dataset) : m_dataset(dataset) {}
-    ~BackToFirst()
-    {
-        if (m_dataset.isActive())
-            m_dataset.first();
-    }
-    BackToFirst(const BackToFirst &) = delete;
-    BackToFirst &operator=(const BackToFirst &) = delete;
-
-private:
-    Dataset &m_dataset;
-};
+    const QString table = TitleKinds::tableName(p.kind);
+    QStringList conditions;
+    int param = 0;
+    if (p.type.active)
+        conditions << QStringLiteral("TIPTIT LIKE ?%1").arg(++param);
+    if (p.expense.active)
+        conditions << QStringLiteral("CLAGAS LIKE ?%1").arg(++param);
+    if (p.situation.active)
+        conditions << QStringLiteral("SITTIT LIKE ?%1").arg(++param);
+    conditions << QStringLiteral("DATVEN >= ?%1").arg(param + 1)
+               << QStringLiteral("DATVEN <= ?%1").arg(param + 2);
+    return QStringLiteral("SELECT %1.rowid, PES085.rowid, %1.*, PES085.* FROM %1, PES085 WHERE ")
+               .arg(table) +
+           conditions.join(QStringLiteral(" AND ")) +
+           QStringLiteral(" AND PES085.CNPCPF COLLATE NOCASE = %1.CNPCPF").arg(table) +
+           (p.byName ? QStringLiteral(" ORDER BY PES085.NOMEMP COLLATE VODIRI, DATVEN, %1.rowid, "
+                                      "PES085.rowid")
+                           .arg(table)
+                     : QStringLiteral(" ORDER BY DATVEN"));
+}
 
 // One title as the page shows it. The days count from today for an open title and
 // from the settlement for a settled one.
@@ -172,69 +189,157 @@ struct TitleRow {
     Money paid;
 };
 
-// The titles of the statement, read once, forward, straight from the engine, on the
-// kind's title search query. When the walk ends (or stops on a bad date) the search
-// grid gets the same rows from the start, as after a plain open.
+// The titles of the answers, read once, forward, straight from the engine. The
+// kind's title search query is opened on the same statement first, so that the
+// search grid shows the report's rows afterwards, however the report ends.
 class TitleRows
 {
 public:
-    TitleRows(QueryDataset &query, const Parameters &p, const QDate &today, ProgressTask &progress)
-        : m_q(query), m_rewind(query), m_walk(query, progress), m_today(today),
-          m_settled(p.receivable ? Situation::Received : Situation::Paid)
+    TitleRows(QueryDataset &search, const Parameters &p, const QDate &today, ProgressTask &progress)
+        : m_st(search.database(), readingStatement(p)), m_progress(progress), m_today(today),
+          m_settled(p.receivable ? Situation::Received : Situation::Paid), m_byDate(!p.byName)
     {
         const auto [sql, params] = titleStatement(p);
-        m_q.close();
-        m_q.setSql(sql);
+        search.close();
+        search.setSql(sql);
         for (int i = 0; i < params.size(); ++i)
-            m_q.setParamText(i, params[i]);
-        m_q.open();
-        m_numtit = m_q.requireField(QStringLiteral("NUMTIT"));
-        m_nomemp = m_q.requireField(QStringLiteral("NOMEMP"));
-        m_sittit = m_q.requireField(QStringLiteral("SITTIT"));
-        m_datbai = m_q.requireField(QStringLiteral("DATBAI"));
-        m_numcon = m_q.requireField(QStringLiteral("NUMCON"));
-        m_doclan = m_q.requireField(QStringLiteral("DOCLAN"));
-        m_datven = m_q.requireField(QStringLiteral("DATVEN"));
-        m_vlrtit = m_q.requireField(QStringLiteral("VLRTIT"));
-        m_vlrjur = m_q.requireField(QStringLiteral("VLRJUR"));
-        m_vlrmul = m_q.requireField(QStringLiteral("VLRMUL"));
-        m_paid = m_q.requireField(TitleKinds::settledColumn(p.kind));
-        m_tiptit = m_q.requireField(QStringLiteral("TIPTIT"));
-        m_clagas = p.receivable ? -1 : m_q.requireField(QStringLiteral("CLAGAS"));
+            search.setParamText(i, params[i]);
+        search.open();
+
+        int param = 1;
+        for (const ReportPrompts::TextFilter *filter : {&p.type, &p.expense, &p.situation})
+            if (filter->active)
+                m_st.bind(param++, filter->pattern);
+        m_st.bind(param++, Values::isoFromDate(p.period.startDate));
+        m_st.bind(param, Values::isoFromDate(p.period.endDate));
+
+        const TableInfo *titles = Schema::table(TitleKinds::tableName(p.kind));
+        const TableInfo *parties = Schema::table(QStringLiteral("PES085"));
+        const int partyOffset = 2 + int(titles->columns.size());
+        for (const TableInfo *table : {titles, parties})
+            for (const ColumnInfo &c : table->columns)
+                m_kinds.append(c.kind);
+        m_kinds.prepend(ColumnKind::Integer);
+        m_kinds.prepend(ColumnKind::Integer);
+        const auto title = [&](const QString &name) {
+            const int i = titles->indexOf(name);
+            if (i < 0)
+                throw DbError(QStringLiteral("%1: o campo %2 não existe.").arg(titles->name, name));
+            return 2 + i;
+        };
+        m_numtit = title(QStringLiteral("NUMTIT"));
+        m_nomemp = partyOffset + parties->indexOf(QStringLiteral("NOMEMP"));
+        m_sittit = title(QStringLiteral("SITTIT"));
+        m_datbai = title(QStringLiteral("DATBAI"));
+        m_numcon = title(QStringLiteral("NUMCON"));
+        m_doclan = title(QStringLiteral("DOCLAN"));
+        m_datven = title(QStringLiteral("DATVEN"));
+        m_vlrtit = title(QStringLiteral("VLRTIT"));
+        m_vlrjur = title(QStringLiteral("VLRJUR"));
+        m_vlrmul = title(QStringLiteral("VLRMUL"));
+        m_paid = title(TitleKinds::settledColumn(p.kind));
+        m_tiptit = title(QStringLiteral("TIPTIT"));
+        m_clagas = p.receivable ? -1 : title(QStringLiteral("CLAGAS"));
     }
 
     // Reads the next title into `row`; false after the last one. A title whose due
     // or settlement date cannot be read stops the report with a message naming it.
     bool next(TitleRow &row)
     {
-        if (!m_walk.next())
+        if (m_next == m_ready.size() && !fill())
             return false;
-        row.number = m_q.fieldText(m_numtit);
-        row.situation = m_q.fieldText(m_sittit);
-        row.settled = row.situation == m_settled;
-        row.due = m_q.fieldText(m_datven);
+        row = std::move(m_ready[m_next++].row);
+        m_progress.step(++m_count);
         const auto due = Values::parseDate(row.due);
         if (!due)
             throw UserError(QStringLiteral("Título %1: a Data do Vencimento \"%2\" não é uma data "
                                            "válida (DD/MM/AAAA).")
                                 .arg(row.number, row.due));
-        row.name = m_q.fieldText(m_nomemp);
         row.days = (row.settled ? settledOn(row) : m_today).daysTo(*due);
-        row.value = money(m_vlrtit);
-        row.interest = money(m_vlrjur);
-        row.fine = money(m_vlrmul);
-        row.paid = money(m_paid);
-        row.type = m_q.fieldText(m_tiptit);
-        if (m_clagas >= 0)
-            row.expenseClass = m_q.fieldText(m_clagas);
         return true;
     }
 
 private:
-    // The settlement date, account and document of a settled title.
-    QDate settledOn(TitleRow &row)
+    struct Read {
+        qint64 title = 0;
+        qint64 party = 0;
+        QString day; // the due date as stored
+        TitleRow row;
+    };
+
+    // The next rows in page order: one row, or in due date order the titles of the
+    // next day in the order they were entered (as the statement orders them for
+    // the search grid).
+    bool fill()
     {
-        row.settledOn = m_q.fieldText(m_datbai);
+        m_ready.clear();
+        m_next = 0;
+        if (m_pending) {
+            m_ready.push_back(std::move(*m_pending));
+            m_pending.reset();
+        } else if (step()) {
+            m_ready.push_back(read());
+        } else {
+            return false;
+        }
+        if (!m_byDate)
+            return true;
+        while (step()) {
+            Read r = read();
+            if (r.day != m_ready.front().day) {
+                m_pending = std::move(r);
+                break;
+            }
+            m_ready.push_back(std::move(r));
+        }
+        if (m_ready.size() > 1)
+            std::sort(m_ready.begin(), m_ready.end(), [](const Read &a, const Read &b) {
+                return a.title != b.title ? a.title < b.title : a.party < b.party;
+            });
+        return true;
+    }
+
+    // The next row of the statement; after the last one the statement stays done
+    // (stepped again, the engine would start it over).
+    bool step()
+    {
+        if (!m_done && !m_st.step())
+            m_done = true;
+        return !m_done;
+    }
+
+    // The row under the statement, as its fields read.
+    Read read() const
+    {
+        Read r;
+        r.title = m_st.int64(0);
+        r.party = m_st.int64(1);
+        if (m_byDate)
+            r.day = m_st.text(m_datven, ColumnKind::Text);
+        TitleRow &row = r.row;
+        row.number = text(m_numtit);
+        row.situation = text(m_sittit);
+        row.settled = row.situation == m_settled;
+        row.due = text(m_datven);
+        row.name = text(m_nomemp);
+        if (row.settled) {
+            row.settledOn = text(m_datbai);
+            row.account = text(m_numcon);
+            row.document = text(m_doclan);
+        }
+        row.value = money(m_vlrtit);
+        row.interest = money(m_vlrjur);
+        row.fine = money(m_vlrmul);
+        row.paid = money(m_paid);
+        row.type = text(m_tiptit);
+        if (m_clagas >= 0)
+            row.expenseClass = text(m_clagas);
+        return r;
+    }
+
+    // The settlement date of a settled title.
+    QDate settledOn(const TitleRow &row) const
+    {
         const auto date = Values::parseDate(row.settledOn);
         if (!date)
             throw UserError(
@@ -245,37 +350,34 @@ private:
                     : QStringLiteral("Título %1: a Data da Baixa \"%2\" não é uma data válida "
                                      "(DD/MM/AAAA); corrija a Data da Baixa do título.")
                           .arg(row.number, row.settledOn));
-        row.account = m_q.fieldText(m_numcon);
-        row.document = m_q.fieldText(m_doclan);
         return *date;
     }
 
-    // Empty or unreadable, an amount counts as nothing.
-    Money money(int column) const { return m_q.money(column).value_or(Money()); }
+    QString text(int column) const { return m_st.text(column, m_kinds[column]); }
 
-    QueryDataset &m_q;
-    const BackToFirst m_rewind;
-    RowWalk m_walk;
+    // Empty or unreadable, an amount counts as nothing.
+    Money money(int column) const
+    {
+        return statementMoney(m_st, column, m_kinds[column]).value_or(Money());
+    }
+
+    SqlStatement m_st;
+    ProgressTask &m_progress;
     const QDate m_today;
     const QString m_settled;
+    const bool m_byDate;
+    QVector<ColumnKind> m_kinds;
+    std::vector<Read> m_ready;
+    std::size_t m_next = 0;
+    std::optional<Read> m_pending;
+    bool m_done = false;
+    qint64 m_count = 0;
     int m_numtit, m_nomemp, m_sittit, m_datbai, m_numcon, m_doclan, m_datven, m_vlrtit, m_vlrjur,
         m_vlrmul, m_paid, m_tiptit, m_clagas;
 };
 
 // ---------------------------------------------------------------------------------
 // The page
-
-// A cell: its opening line, a blank and its comment, then its content, then the
-// closing line.
-void openCell(PageWriter &out, const QString &opening, const QString &comment)
-{
-    out << opening << space << comment;
-}
-
-void closeCell(PageWriter &out)
-{
-    out << QStringLiteral("   </td>");
-}
 
 // A cell of one line of content, or with it in red.
 void appendCell(PageWriter &out, const QString &opening, const QString &comment,
@@ -370,78 +472,110 @@ void writeHead(PageWriter &out, const Parameters &p)
     out << QStringLiteral("</tr>");
 }
 
+// The fixed lines between the values of a title's row, in the order of the columns,
+// encoded once for the whole page.
+struct RowLines {
+    explicit RowLines(const Parameters &p, const Cells &cells)
+    {
+        const QString close = QStringLiteral("   </td>");
+        const auto open = [&](const QString &cell, const QString &comment) {
+            return QStringList{cell, space, comment};
+        };
+        const QStringList interest =
+            QStringList{close} + open(cells.amount, QStringLiteral("   <!-- Juros -->"));
+        const QStringList type =
+            QStringList{close} + open(cells.text, QStringLiteral("   <!-- Tipo -->"));
+        const QStringList situation =
+            QStringList{close} + open(cells.text, QStringLiteral("   <!-- Situação -->"));
+        start = PageWriter::Lines(
+            QStringList{QStringLiteral(" <!-- Linha de Registro -->"), QStringLiteral(" <tr> ")} +
+            open(cells.title, QStringLiteral("   <!-- Titulo -->")));
+        toName = PageWriter::Lines(
+            QStringList{close} + open(cells.name, p.receivable
+                                                      ? QStringLiteral("   <!-- CLIENTE -->")
+                                                      : QStringLiteral("   <!-- Fornecedor -->")));
+        settledOn = PageWriter::Lines(
+            {QStringLiteral("<hr>"), QStringLiteral("   &nbsp;&nbsp;&nbsp;<b>Data da Baixa:</b>")});
+        account = PageWriter::Lines(
+            {QStringLiteral("<br>"), QStringLiteral("   &nbsp;&nbsp;&nbsp;<b>Conta:</b>")});
+        document = PageWriter::Lines({QStringLiteral("   &nbsp;<b>Documento:</b>")});
+        toDue = PageWriter::Lines(QStringList{close} +
+                                  open(cells.due, QStringLiteral("   <!-- Vencimento -->")));
+        const QStringList days =
+            QStringList{close} + open(cells.days, QStringLiteral("   <!-- Atraso -->"));
+        toDays = PageWriter::Lines(days);
+        toDaysRed = PageWriter::Lines(days + QStringList{redOpen});
+        red = PageWriter::Lines({redClose});
+        toValue = PageWriter::Lines(QStringList{close} +
+                                    open(cells.amount, QStringLiteral("   <!-- Valor -->")));
+        toInterest = PageWriter::Lines(interest + QStringList{redOpen});
+        toFine = PageWriter::Lines(QStringList{redClose, close} +
+                                   open(cells.amount, QStringLiteral("   <!-- Multa -->")) +
+                                   QStringList{redOpen});
+        toPaid = PageWriter::Lines(
+            QStringList{redClose, close} +
+            open(cells.amount, p.receivable ? QStringLiteral("   <!-- Valor Recebido -->")
+                                            : QStringLiteral("   <!-- Valor Pago -->")));
+        toType = PageWriter::Lines(type);
+        toTypeRed = PageWriter::Lines(type + QStringList{redOpen});
+        toSituation = PageWriter::Lines(situation);
+        toSituationAfterRed = PageWriter::Lines(QStringList{redClose} + situation);
+        toClass = PageWriter::Lines(QStringList{close} +
+                                    open(cells.expenseClass, QStringLiteral("   <!-- Gasto -->")));
+        end = PageWriter::Lines({close, QStringLiteral(" </tr>")});
+    }
+
+    PageWriter::Lines start, toName, settledOn, account, document, toDue, toDays, toDaysRed, red,
+        toValue, toInterest, toFine, toPaid, toType, toTypeRed, toSituation, toSituationAfterRed,
+        toClass, end;
+};
+
 // One title's row, written straight as it is read: a page of many titles is made
 // of these. A settled title shows its settlement under the name.
-void writeRow(PageWriter &out, const Parameters &p, const Cells &cells, const TitleRow &row)
+void writeRow(PageWriter &out, const Parameters &p, const RowLines &lines, const TitleRow &row)
 {
-    out << QStringLiteral(" <!-- Linha de Registro -->") << QStringLiteral(" <tr> ");
-    openCell(out, cells.title, QStringLiteral("   <!-- Titulo -->"));
+    out << lines.start;
     escapedLine(out, row.number);
-    closeCell(out);
-    openCell(out, cells.name,
-             p.receivable ? QStringLiteral("   <!-- CLIENTE -->")
-                          : QStringLiteral("   <!-- Fornecedor -->"));
+    out << lines.toName;
     escapedLine(out, row.name);
     if (row.settled) {
-        out << QStringLiteral("<hr>")
-            << QStringLiteral("   &nbsp;&nbsp;&nbsp;<b>Data da Baixa:</b>");
+        out << lines.settledOn;
         escapedLine(out, row.settledOn);
-        out << QStringLiteral("<br>") << QStringLiteral("   &nbsp;&nbsp;&nbsp;<b>Conta:</b>");
+        out << lines.account;
         escapedLine(out, row.account);
-        out << QStringLiteral("   &nbsp;<b>Documento:</b>");
+        out << lines.document;
         escapedLine(out, row.document);
     }
-    closeCell(out);
-    openCell(out, cells.due, QStringLiteral("   <!-- Vencimento -->"));
+    out << lines.toDue;
     escapedLine(out, row.due);
-    closeCell(out);
-    openCell(out, cells.days, QStringLiteral("   <!-- Atraso -->"));
+    out << (row.days < 0 ? lines.toDaysRed : lines.toDays);
     char days[24];
     const auto end = std::to_chars(days, days + sizeof days, row.days).ptr;
-    if (row.days < 0)
-        out << redOpen;
     out.append(QLatin1StringView(days, end - days));
     out.endLine();
     if (row.days < 0)
-        out << redClose;
-    closeCell(out);
-    openCell(out, cells.amount, QStringLiteral("   <!-- Valor -->"));
+        out << lines.red;
+    out << lines.toValue;
     amountLine(out, row.value);
-    closeCell(out);
-    for (const auto &[comment, value] :
-         {std::pair{QStringLiteral("   <!-- Juros -->"), row.interest},
-          std::pair{QStringLiteral("   <!-- Multa -->"), row.fine}}) {
-        openCell(out, cells.amount, comment);
-        out << redOpen;
-        amountLine(out, value);
-        out << redClose;
-        closeCell(out);
-    }
-    openCell(out, cells.amount,
-             p.receivable ? QStringLiteral("   <!-- Valor Recebido -->")
-                          : QStringLiteral("   <!-- Valor Pago -->"));
+    out << lines.toInterest;
+    amountLine(out, row.interest);
+    out << lines.toFine;
+    amountLine(out, row.fine);
+    out << lines.toPaid;
     amountLine(out, row.paid);
-    closeCell(out);
-    openCell(out, cells.text, QStringLiteral("   <!-- Tipo -->"));
     const bool real = row.type == TitleType::Real;
-    if (!real)
-        out << redOpen;
+    out << (real ? lines.toType : lines.toTypeRed);
     escapedLine(out, row.type);
-    if (!real)
-        out << redClose;
-    closeCell(out);
-    openCell(out, cells.text, QStringLiteral("   <!-- Situação -->"));
+    out << (real ? lines.toSituation : lines.toSituationAfterRed);
     escapedLine(out, row.situation);
-    closeCell(out);
     if (!p.receivable) {
-        openCell(out, cells.expenseClass, QStringLiteral("   <!-- Gasto -->"));
+        out << lines.toClass;
         if (const char *code = classCode(row.expenseClass)) {
             out.append(QLatin1StringView(code));
             out.endLine();
         }
-        closeCell(out);
     }
-    out << QStringLiteral(" </tr>");
+    out << lines.end;
 }
 
 struct Totals {
@@ -485,6 +619,7 @@ void writePage(PageWriter &out, const Parameters &p, TitleRows &rows)
 {
     writeHead(out, p);
     const Cells cells;
+    const RowLines lines(p, cells);
     Totals total;
     TitleRow row;
     while (rows.next(row)) {
@@ -492,7 +627,7 @@ void writePage(PageWriter &out, const Parameters &p, TitleRows &rows)
         total.interest += row.interest;
         total.fine += row.fine;
         total.paid += row.paid;
-        writeRow(out, p, cells, row);
+        writeRow(out, p, lines, row);
     }
     writeEnd(out, p, cells, total);
 }

@@ -11,6 +11,7 @@
 #include "DbTestSupport.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -247,6 +248,20 @@ void TestValues::parseDate_data()
     QTest::newRow("dashes") << "10-05-2024" << QDate();
     QTest::newRow("empty") << "" << QDate();
     QTest::newRow("text") << "ontem" << QDate();
+    QTest::newRow("blanks around") << " \t01/02/2024\r\n" << QDate(2024, 2, 1);
+    QTest::newRow("blank inside") << "01 /02/2024" << QDate();
+    QTest::newRow("three-digit day") << "001/02/2024" << QDate();
+    QTest::newRow("three-digit month") << "01/002/2024" << QDate();
+    QTest::newRow("five-digit year") << "01/02/20245" << QDate();
+    QTest::newRow("three-digit year") << "01/02/202" << QDate();
+    QTest::newRow("no month") << "01//2024" << QDate();
+    QTest::newRow("text after") << "01/02/2024x" << QDate();
+    QTest::newRow("NUL after") << QStringLiteral("01/02/2024") + QChar(0) << QDate();
+    QTest::newRow("no-break space before") << QStringLiteral("\u00a001/02/2024") << QDate();
+    QTest::newRow("Arabic-Indic digits")
+        << QStringLiteral("\u0660\u0661/\u0660\u0662/\u0662\u0660\u0662\u0664") << QDate();
+    QTest::newRow("full-width digits") << QStringLiteral("\uff10\uff11/02/2024") << QDate();
+    QTest::newRow("year zero") << "01/01/0000" << QDate();
 }
 
 void TestValues::parseDate()
@@ -257,6 +272,14 @@ void TestValues::parseDate()
     QCOMPARE(d.has_value(), expected.isValid());
     if (expected.isValid())
         QCOMPARE(*d, expected);
+    // The reader by hand accepts what the pattern it replaced accepted, and no more.
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})\\s*$"));
+    const auto m = pattern.match(text);
+    const QDate byPattern =
+        m.hasMatch() ? QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt())
+                     : QDate();
+    QCOMPARE(d.has_value(), byPattern.isValid());
 }
 
 void TestValues::reportAmount_data()
