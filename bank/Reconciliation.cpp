@@ -1,6 +1,7 @@
 #include "bank/Reconciliation.h"
 
 #include "db/DbError.h"
+#include "db/Dialect.h"
 #include "db/MainDatasets.h"
 #include "db/SchemaKeys.h"
 #include "db/SettlementHistory.h"
@@ -98,7 +99,9 @@ Reconciliation::Reconciliation(MainDatasets &data, BankStatement statement)
     // A remembered account that was removed from the register since is asked again.
     for (QString &account : m_accounts)
         if (!account.isEmpty() &&
-            db.select(QStringLiteral("SELECT 1 FROM TES300 WHERE NUMCON = ?1 COLLATE NOCASE"),
+            db.select(QStringLiteral("SELECT 1 FROM TES300 WHERE %1")
+                          .arg(db.dialect().joinEquals(QStringLiteral("NUMCON"),
+                                                       db.dialect().param(1, ColumnKind::Text))),
                       {account})
                 .isEmpty())
             account.clear();
@@ -115,9 +118,11 @@ bool Reconciliation::chooseAccounts()
             needed[l.account] = true;
     QStringList numbers;
     QStringList items;
+    const Dialect &d = m_data.database().dialect();
     for (const auto &row : m_data.database().select(
              QStringLiteral("SELECT NUMCON, DESCON FROM TES300 WHERE NUMCON IS NOT NULL AND "
-                            "NUMCON <> '' ORDER BY NUMCON COLLATE NOCASE"))) {
+                            "NUMCON <> '' ORDER BY %1")
+                 .arg(d.joinOperand(QStringLiteral("NUMCON"))))) {
         numbers << row.value(0).toString();
         items << QStringLiteral("%1 - %2").arg(row.value(0).toString(), row.value(1).toString());
     }
@@ -142,9 +147,11 @@ bool Reconciliation::chooseAccounts()
             // A second bank account in the same account of the books is most likely a
             // slip of the hand.
             const auto other = m_data.database().select(
-                QStringLiteral("SELECT CONTA_BANCO FROM %1 WHERE FITID = '' AND NUMCON = ?1 "
-                               "COLLATE NOCASE AND CONTA_BANCO <> ?2 LIMIT 1")
-                    .arg(ledger()),
+                QStringLiteral("SELECT CONTA_BANCO FROM %1 WHERE FITID = '' AND %2 AND "
+                               "CONTA_BANCO <> %3 LIMIT 1")
+                    .arg(ledger(),
+                         d.joinEquals(QStringLiteral("NUMCON"), d.param(1, ColumnKind::Text)),
+                         d.param(2, ColumnKind::Text)),
                 {chosen, bank.key});
             if (other.isEmpty() ||
                 dialogs.askYesNo(caption(),
@@ -223,10 +230,13 @@ void Reconciliation::loadCandidates()
             }
         if (!first.isValid())
             continue;
-        SqlStatement st(db, QStringLiteral("SELECT rowid, DATMOV, CREDEB, VLRMOV, DOCLAN, HISMOV "
-                                           "FROM TES310 WHERE NUMCON = ?1 COLLATE NOCASE AND "
-                                           "DATMOV BETWEEN ?2 AND ?3 AND IFNULL(CONMOV, '') <> "
-                                           "'Sim' ORDER BY DATMOV, rowid"));
+        const Dialect &d = db.dialect();
+        SqlStatement st(
+            db, QStringLiteral("SELECT rowid, DATMOV, CREDEB, VLRMOV, DOCLAN, HISMOV "
+                               "FROM TES310 WHERE %1 AND DATMOV BETWEEN %2 AND %3 AND "
+                               "IFNULL(CONMOV, '') <> 'Sim' ORDER BY DATMOV, rowid")
+                    .arg(d.joinEquals(QStringLiteral("NUMCON"), d.param(1, ColumnKind::Text)),
+                         d.param(2, ColumnKind::Date), d.param(3, ColumnKind::Date)));
         st.bindAll(
             {m_accounts[a], iso(first.addDays(-movementDays)), iso(last.addDays(movementDays))});
         while (st.step()) {
@@ -256,13 +266,16 @@ void Reconciliation::loadCandidates()
             }
         if (!first.isValid())
             continue;
-        SqlStatement st(db, QStringLiteral("SELECT T.NUMTIT, T.DATVEN, T.VLRTIT, T.VLRJUR, "
-                                           "T.VLRMUL, T.VLRABT, T.CNPCPF, (SELECT P.NOMEMP FROM "
-                                           "PES085 P WHERE P.CNPCPF = T.CNPCPF COLLATE NOCASE "
-                                           "LIMIT 1) FROM %1 T WHERE T.SITTIT = 'Aberto' AND "
-                                           "T.DATVEN BETWEEN ?1 AND ?2 ORDER BY T.DATVEN, "
-                                           "T.rowid")
-                                .arg(TitleKinds::tableName(kind)));
+        const Dialect &d = db.dialect();
+        SqlStatement st(
+            db, QStringLiteral("SELECT T.NUMTIT, T.DATVEN, T.VLRTIT, T.VLRJUR, "
+                               "T.VLRMUL, T.VLRABT, T.CNPCPF, (SELECT P.NOMEMP FROM "
+                               "PES085 P WHERE %2 LIMIT 1) FROM %1 T WHERE T.SITTIT = "
+                               "'Aberto' AND T.DATVEN BETWEEN %3 AND %4 ORDER BY "
+                               "T.DATVEN, T.rowid")
+                    .arg(TitleKinds::tableName(kind),
+                         d.joinEquals(QStringLiteral("P.CNPCPF"), QStringLiteral("T.CNPCPF")),
+                         d.param(1, ColumnKind::Date), d.param(2, ColumnKind::Date)));
         st.bindAll({iso(first.addDays(-titleDays)), iso(last.addDays(titleDays))});
         while (st.step()) {
             Title t{kind,
@@ -542,11 +555,13 @@ void Reconciliation::chooseTitle(int i, const QString &number)
 {
     const TitleKind kind = kindOf(i);
     const QString wanted = number.trimmed();
+    const Dialect &d = m_data.database().dialect();
     const auto rows = m_data.database().select(
         QStringLiteral("SELECT T.NUMTIT, T.DATVEN, T.SITTIT, (SELECT P.NOMEMP FROM PES085 P "
-                       "WHERE P.CNPCPF = T.CNPCPF COLLATE NOCASE LIMIT 1) FROM %1 T WHERE "
-                       "T.NUMTIT = ?1 COLLATE NOCASE")
-            .arg(TitleKinds::tableName(kind)),
+                       "WHERE %2 LIMIT 1) FROM %1 T WHERE %3")
+            .arg(TitleKinds::tableName(kind),
+                 d.joinEquals(QStringLiteral("P.CNPCPF"), QStringLiteral("T.CNPCPF")),
+                 d.joinEquals(QStringLiteral("T.NUMTIT"), d.param(1, ColumnKind::Text))),
         {wanted});
     const QString book =
         kind == TitleKind::Receivable ? QStringLiteral("a receber") : QStringLiteral("a pagar");

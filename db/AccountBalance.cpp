@@ -1,6 +1,7 @@
 #include "db/AccountBalance.h"
 
 #include "db/Database.h"
+#include "db/Dialect.h"
 #include "db/Schema.h"
 #include "db/Values.h"
 
@@ -10,10 +11,23 @@ namespace AccountBalance {
 
 QString sql()
 {
+    return sql(Dialect::sqlite());
+}
+
+QString sql(const Dialect &d)
+{
+    const QString units = d.unitsOf(QStringLiteral("T.VLRMOV"));
+    if (!d.isSqlite())
+        // The server's planner reads the account index by itself.
+        return QStringLiteral("SELECT COALESCE(SUM(CASE WHEN T.CREDEB = 'Crédito' THEN %1 ELSE "
+                              "-%1 END), 0) FROM TES310 AS T WHERE %2 AND T.DATMOV >= %3 AND "
+                              "T.DATMOV <= %4")
+            .arg(units,
+                 d.like(QStringLiteral("T.NUMCON"), ColumnKind::Text, d.param(1, ColumnKind::Text)),
+                 d.param(2, ColumnKind::Date), d.param(3, ColumnKind::Date));
     // The accounts are walked one key at a time through the index (a few dozen
     // steps, not a pass over the movements); numbers that differ only in ASCII case
     // are one step, which the pattern cannot tell apart anyway.
-    const QString units = Schema::unitsOf(QStringLiteral("T.VLRMOV"));
     return QStringLiteral(
                "WITH RECURSIVE CONTA(NUMERO) AS (SELECT MIN(NUMCON COLLATE NOCASE) FROM TES310 "
                "UNION "
@@ -30,7 +44,7 @@ QString sql()
 Money moved(Database &db, const QString &pattern, const QDate &from, const QDate &to)
 {
     const auto rows =
-        db.select(sql(), {pattern, Values::isoFromDate(from), Values::isoFromDate(to)});
+        db.select(sql(db.dialect()), {pattern, Values::isoFromDate(from), Values::isoFromDate(to)});
     return Money::fromUnits(rows.value(0).value(0).toLongLong());
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 class Database;
+class Dialect;
 
 namespace AccountBalance {
 
@@ -17,6 +18,7 @@ namespace AccountBalance {
 // and the amount: one range per account, however many years the file holds.
 Money moved(Database &db, const QString &pattern, const QDate &from, const QDate &to);
 // Its statement: ?1 the pattern, ?2 and ?3 the first and last days as ISO text.
-QString sql();
+QString sql(); // the file's, SQLite
+QString sql(const Dialect &dialect);
 
 } // namespace AccountBalance

@@ -40,7 +40,7 @@ void QueryDataset::setSql(const QString &sql)
 const TranslatedSql &QueryDataset::translated()
 {
     if (!m_translatedValid) {
-        m_translated = SqlTranslator::translate(m_sql);
+        m_translated = SqlTranslator::translate(m_sql, database().dialect());
         m_translatedValid = true;
     }
     return m_translated;

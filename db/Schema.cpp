@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/Dialect.h"
 #include "db/SchemaKeys.h"
 #include "db/SettlementHistory.h"
 #include "db/Vocabulary.h"
@@ -131,8 +132,24 @@ QVector<TableInfo> buildTables()
     };
 }
 
-QString storageType(ColumnKind kind)
+QString storageType(const Dialect &d, ColumnKind kind)
 {
+    if (!d.isSqlite()) {
+        // Amounts to the ten-thousandth, as Money keeps them; rates as computed.
+        switch (kind) {
+        case K::Amount:
+            return QStringLiteral("NUMERIC(15,4)");
+        case K::Percent:
+            return QStringLiteral("NUMERIC");
+        case K::Integer:
+            return QStringLiteral("BIGINT");
+        case K::Date:
+            return QStringLiteral("DATE");
+        case K::Text:
+            break;
+        }
+        return QStringLiteral("TEXT");
+    }
     switch (kind) {
     case K::Amount:
     case K::Percent:
@@ -144,6 +161,21 @@ QString storageType(ColumnKind kind)
         break;
     }
     return QStringLiteral("TEXT");
+}
+
+// What a server needs to compare text as the program does: the folding in SQL,
+// and trigram indexes for the searches of a text anywhere in a field.
+QStringList serverFunctions()
+{
+    return {QStringLiteral("CREATE EXTENSION IF NOT EXISTS unaccent"),
+            QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"),
+            // The schema-qualified, two-argument unaccent does not depend on the
+            // search path, which is what lets the function be IMMUTABLE (and
+            // indexed).
+            QStringLiteral("CREATE OR REPLACE FUNCTION vodiri_fold(t text) RETURNS text LANGUAGE "
+                           "sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT "
+                           "lower(public.unaccent('public.unaccent'::regdictionary, t) COLLATE "
+                           "\"und-x-icu\") $$")};
 }
 
 } // namespace
@@ -164,63 +196,120 @@ const TableInfo *table(const QString &name)
 
 QStringList createStatements()
 {
+    return createStatements(Dialect::sqlite());
+}
+
+QStringList createStatements(const Dialect &d)
+{
     QStringList out;
+    const bool lite = d.isSqlite();
+    if (!lite)
+        out << serverFunctions();
     for (const TableInfo &t : tables()) {
         QStringList cols;
         for (const ColumnInfo &c : t.columns) {
-            QString def = c.name + QLatin1Char(' ') + storageType(c.kind);
+            QString def = c.name + QLatin1Char(' ') + storageType(d, c.kind);
             // Dates are kept as ISO text so that the engine compares them in
             // calendar order; the check keeps other text out of the column.
-            if (c.kind == K::Date)
+            if (lite && c.kind == K::Date)
                 def += QStringLiteral(" CHECK (%1 IS NULL OR (length(%1) = 10 AND %1 GLOB "
                                       "'[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]'))")
                            .arg(c.name);
             cols << def;
         }
-        out << QStringLiteral("CREATE TABLE %1 (%2) STRICT").arg(t.name, cols.join(", "));
+        if (lite) {
+            out << QStringLiteral("CREATE TABLE %1 (%2) STRICT").arg(t.name, cols.join(", "));
+        } else {
+            // A server's table has no hidden row identity: this column is it, in
+            // insertion order, under the name the program uses for it.
+            cols << QStringLiteral("rowid BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY");
+            out << QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(", "));
+        }
     }
-    out << indexStatements();
-    out << dailyTotalsStatements();
-    out << SchemaKeys::triggerStatements();
-    out << SettlementHistory::createStatements();
-    out << bankLinesStatements();
-    out << QStringLiteral("PRAGMA user_version = %1").arg(version);
+    out << indexStatements(d);
+    out << dailyTotalsStatements(d);
+    // The triggers that keep the keys unique are the file's own: a server keeps
+    // them in the program for now.
+    if (lite)
+        out << SchemaKeys::triggerStatements();
+    out << SettlementHistory::createStatements(d);
+    out << bankLinesStatements(d);
+    out << d.setVersion(version);
     return out;
 }
 
 namespace {
 
 // A row's amount, as the sums over the rows count it: a missing one adds nothing.
-QString rowUnits(const TotalsSource &s, const char *row)
+QString rowUnits(const Dialect &d, const TotalsSource &s, const char *row)
 {
     return QStringLiteral("COALESCE(%1, 0)")
-        .arg(unitsOf(QStringLiteral("%1.%2").arg(QLatin1String(row), QLatin1String(s.amount))));
+        .arg(d.unitsOf(QStringLiteral("%1.%2").arg(QLatin1String(row), QLatin1String(s.amount))));
 }
 
 // The row's contribution; a missing text is a text that matches nothing.
-QString totalsValues(const TotalsSource &s, const char *row)
+QString totalsValues(const Dialect &d, const TotalsSource &s, const char *row)
 {
     return QStringLiteral("'%1', %2.%3, COALESCE(%2.%4, ''), %5")
         .arg(QLatin1String(s.table), QLatin1String(row), QLatin1String(s.day),
-             QLatin1String(s.kind), rowUnits(s, row));
+             QLatin1String(s.kind), rowUnits(d, s, row));
 }
 
-QString totalsAdd(const TotalsSource &s, const char *row)
+QString totalsAdd(const Dialect &d, const TotalsSource &s, const char *row)
 {
+    // SQLite takes the table's only key as the conflict; a server is told it.
+    const QString conflict = d.isSqlite()
+                                 ? QStringLiteral("ON CONFLICT DO UPDATE SET UNIDADES = UNIDADES")
+                                 : QStringLiteral("ON CONFLICT (ORIGEM, DIA, SITUACAO) DO UPDATE "
+                                                  "SET UNIDADES = %1.UNIDADES")
+                                       .arg(QLatin1String(dailyTotalsTable));
     return QStringLiteral("INSERT INTO %1 (ORIGEM, DIA, SITUACAO, UNIDADES) SELECT %2 WHERE "
-                          "%3.%4 IS NOT NULL ON CONFLICT DO UPDATE SET UNIDADES = UNIDADES + "
-                          "excluded.UNIDADES;")
-        .arg(QLatin1String(dailyTotalsTable), totalsValues(s, row), QLatin1String(row),
-             QLatin1String(s.day));
+                          "%3.%4 IS NOT NULL %5 + excluded.UNIDADES;")
+        .arg(QLatin1String(dailyTotalsTable), totalsValues(d, s, row), QLatin1String(row),
+             QLatin1String(s.day), conflict);
 }
 
-QString totalsRemove(const TotalsSource &s, const char *row)
+QString totalsRemove(const Dialect &d, const TotalsSource &s, const char *row)
 {
     // A row without a date was never counted, and DIA = NULL matches nothing.
     return QStringLiteral("UPDATE %1 SET UNIDADES = UNIDADES - %2 WHERE ORIGEM = '%3' AND DIA = "
                           "%4.%5 AND SITUACAO = COALESCE(%4.%6, '');")
-        .arg(QLatin1String(dailyTotalsTable), rowUnits(s, row), QLatin1String(s.table),
+        .arg(QLatin1String(dailyTotalsTable), rowUnits(d, s, row), QLatin1String(s.table),
              QLatin1String(row), QLatin1String(s.day), QLatin1String(s.kind));
+}
+
+QString totalsFunction(const TotalsSource &s)
+{
+    return QStringLiteral("vodiri_resumo_%1").arg(QString::fromLatin1(s.table).toLower());
+}
+
+QString triggerName(const TotalsSource &s, const char *event);
+
+// On a server the triggers run one function per table, which tells the events apart;
+// the triggers keep their names and events, so the same question finds them.
+QStringList serverDailyTotals(const Dialect &d)
+{
+    QStringList out = {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ORIGEM TEXT NOT NULL, DIA DATE NOT NULL, "
+                       "SITUACAO TEXT NOT NULL, UNIDADES BIGINT NOT NULL, PRIMARY KEY (ORIGEM, "
+                       "DIA, SITUACAO))")
+            .arg(QLatin1String(dailyTotalsTable))};
+    for (const TotalsSource &s : totalsSources) {
+        out << QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql "
+                              "AS $$ BEGIN IF TG_OP IN ('DELETE', 'UPDATE') THEN %2 END IF; IF "
+                              "TG_OP IN ('INSERT', 'UPDATE') THEN %3 END IF; RETURN NULL; END $$")
+                   .arg(totalsFunction(s), totalsRemove(d, s, "OLD"), totalsAdd(d, s, "NEW"));
+        const QString run =
+            QStringLiteral("FOR EACH ROW EXECUTE FUNCTION %1()").arg(totalsFunction(s));
+        out << QStringLiteral("CREATE OR REPLACE TRIGGER %1 AFTER INSERT ON %2 %3")
+                   .arg(triggerName(s, "INS"), QLatin1String(s.table), run);
+        out << QStringLiteral("CREATE OR REPLACE TRIGGER %1 AFTER DELETE ON %2 %3")
+                   .arg(triggerName(s, "DEL"), QLatin1String(s.table), run);
+        out << QStringLiteral("CREATE OR REPLACE TRIGGER %1 AFTER UPDATE OF %3, %4, %5 ON %2 %6")
+                   .arg(triggerName(s, "UPD"), QLatin1String(s.table), QLatin1String(s.day),
+                        QLatin1String(s.kind), QLatin1String(s.amount), run);
+    }
+    return out;
 }
 
 QString triggerName(const TotalsSource &s, const char *event)
@@ -230,8 +319,10 @@ QString triggerName(const TotalsSource &s, const char *event)
 
 } // namespace
 
-QStringList dailyTotalsStatements()
+QStringList dailyTotalsStatements(const Dialect &d)
 {
+    if (!d.isSqlite())
+        return serverDailyTotals(d);
     QStringList out = {
         QStringLiteral(
             "CREATE TABLE IF NOT EXISTS %1 (ORIGEM TEXT NOT NULL, DIA TEXT NOT NULL, SITUACAO "
@@ -240,38 +331,29 @@ QStringList dailyTotalsStatements()
             .arg(QLatin1String(dailyTotalsTable))};
     for (const TotalsSource &s : totalsSources) {
         out << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 BEGIN %3 END")
-                   .arg(triggerName(s, "INS"), QLatin1String(s.table), totalsAdd(s, "NEW"));
+                   .arg(triggerName(s, "INS"), QLatin1String(s.table), totalsAdd(d, s, "NEW"));
         out << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER DELETE ON %2 BEGIN %3 END")
-                   .arg(triggerName(s, "DEL"), QLatin1String(s.table), totalsRemove(s, "OLD"));
+                   .arg(triggerName(s, "DEL"), QLatin1String(s.table), totalsRemove(d, s, "OLD"));
         out << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF %3, %4, %5 ON %2 "
                               "BEGIN %6 %7 END")
                    .arg(triggerName(s, "UPD"), QLatin1String(s.table), QLatin1String(s.day),
-                        QLatin1String(s.kind), QLatin1String(s.amount), totalsRemove(s, "OLD"),
-                        totalsAdd(s, "NEW"));
+                        QLatin1String(s.kind), QLatin1String(s.amount), totalsRemove(d, s, "OLD"),
+                        totalsAdd(d, s, "NEW"));
     }
     return out;
 }
 
 bool hasDailyTotals(Database &db)
 {
-    QStringList names = {QLatin1String(dailyTotalsTable)};
+    QVector<QVariant> names = {QLatin1String(dailyTotalsTable)};
     for (const TotalsSource &s : totalsSources)
         for (const char *event : {"INS", "DEL", "UPD"})
             names << triggerName(s, event);
-    QVector<QVariant> params;
-    QStringList marks;
-    for (const QString &name : names) {
-        params << name;
-        marks << QStringLiteral("?%1").arg(params.size());
-    }
-    const auto found =
-        db.select(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name IN (%1)")
-                      .arg(marks.join(", ")),
-                  params);
+    const auto found = db.select(db.dialect().countObjects(QString(), int(names.size())), names);
     return found.value(0).value(0).toInt() == names.size();
 }
 
-QStringList dailyTotalsRefill()
+QStringList dailyTotalsRefill(const Dialect &d)
 {
     QStringList out = {QStringLiteral("DELETE FROM %1").arg(QLatin1String(dailyTotalsTable))};
     for (const TotalsSource &s : totalsSources)
@@ -279,12 +361,18 @@ QStringList dailyTotalsRefill()
                               "COALESCE(T.%4, ''), SUM(%5) FROM %2 AS T WHERE T.%3 IS NOT NULL "
                               "GROUP BY 2, 3")
                    .arg(QLatin1String(dailyTotalsTable), QLatin1String(s.table),
-                        QLatin1String(s.day), QLatin1String(s.kind), rowUnits(s, "T"));
+                        QLatin1String(s.day), QLatin1String(s.kind), rowUnits(d, s, "T"));
     return out;
 }
 
-QStringList bankLinesStatements()
+QStringList bankLinesStatements(const Dialect &d)
 {
+    if (!d.isSqlite())
+        return {QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (CONTA_BANCO TEXT NOT NULL, FITID "
+                               "TEXT NOT NULL, NUMCON TEXT NOT NULL, DATMOV DATE, VLRMOV "
+                               "NUMERIC(15,4), HISMOV TEXT, DESTINO TEXT, IMPORTADO TEXT, PRIMARY "
+                               "KEY (CONTA_BANCO, FITID))")
+                    .arg(QLatin1String(bankLinesTable))};
     // CONTA_BANCO is the bank's own name of the account (bank, branch and account,
     // or the card); DATMOV, VLRMOV and HISMOV keep the line as the bank gave it, with
     // its sign, and DESTINO what the import made of it.
@@ -293,11 +381,6 @@ QStringList bankLinesStatements()
                            "TEXT, DESTINO TEXT, IMPORTADO TEXT, PRIMARY KEY (CONTA_BANCO, FITID)) "
                            "STRICT, WITHOUT ROWID")
                 .arg(QLatin1String(bankLinesTable))};
-}
-
-QString unitsOf(const QString &column)
-{
-    return QStringLiteral("CAST(ROUND(%1 * 10000) AS INTEGER)").arg(column);
 }
 
 bool isKeyColumn(const QString &table, const QString &column)
@@ -311,11 +394,53 @@ bool isKeyColumn(const QString &table, const QString &column)
 
 QString unfoldableCondition(const QString &column)
 {
-    return QStringLiteral("%1 GLOB '*[^ -~]*'").arg(column);
+    return Dialect::sqlite().unfoldableKey(column);
 }
+
+namespace {
+
+// A server's indexes hold the keys folded, as the lookups compare them (one index
+// serves every key), the party and account keys also in ASCII lower case for the
+// joins, and the names and histories as trigrams for the searches of a text
+// anywhere in them.
+QStringList serverIndexStatements(const Dialect &d)
+{
+    QStringList out;
+    for (const TableInfo &t : tables())
+        for (const ColumnInfo &c : t.columns)
+            if (isKeyColumn(t.name, c.name))
+                out << QStringLiteral("IX_%1_%2 ON %1 ((%3))")
+                           .arg(t.name, c.name, d.keyOperand(c.name));
+    out << QStringLiteral("IX_PES085_CNPCPF_JUNCAO ON PES085 ((%1))")
+               .arg(d.joinOperand(QStringLiteral("CNPCPF")))
+        << QStringLiteral("IX_TES300_NUMCON_JUNCAO ON TES300 ((%1))")
+               .arg(d.joinOperand(QStringLiteral("NUMCON")))
+        << QStringLiteral("IX_TES310_CONTA ON TES310 ((%1), DATMOV, CREDEB, VLRMOV)")
+               .arg(d.joinOperand(QStringLiteral("NUMCON")))
+        << QStringLiteral("IX_CRE200_DIA ON CRE200 (DATVEN, SITTIT, VLRTIT)")
+        << QStringLiteral("IX_CAP100_DIA ON CAP100 (DATVEN, SITTIT, VLRTIT)")
+        << QStringLiteral("IX_TES310_DIA ON TES310 (DATMOV, CREDEB, VLRMOV)");
+    for (const char *trigrams : {"PES085 NOMEMP", "TES310 HISMOV"}) {
+        const QStringList tc = QString::fromLatin1(trigrams).split(QLatin1Char(' '));
+        out << QStringLiteral("TX_%1_%2 ON %1 USING gin (vodiri_fold(%2) gin_trgm_ops)")
+                   .arg(tc[0], tc[1]);
+    }
+    for (QString &s : out)
+        s.prepend(QStringLiteral("CREATE INDEX IF NOT EXISTS "));
+    return out;
+}
+
+} // namespace
 
 QStringList indexStatements()
 {
+    return indexStatements(Dialect::sqlite());
+}
+
+QStringList indexStatements(const Dialect &d)
+{
+    if (!d.isSqlite())
+        return serverIndexStatements(d);
     // The joins between titles and parties, and between movements and accounts or
     // titles, compare their keys folding ASCII case; these indexes serve them, the
     // key lookups and the date ranges of the pages and reports. The date indexes and
@@ -341,7 +466,7 @@ QStringList indexStatements()
         for (const ColumnInfo &c : t.columns)
             if (isKeyColumn(t.name, c.name))
                 out << QStringLiteral("IX_%1_%2_UNFOLDED ON %1 (%2) WHERE %3")
-                           .arg(t.name, c.name, unfoldableCondition(c.name));
+                           .arg(t.name, c.name, d.unfoldableKey(c.name));
     for (QString &s : out)
         s.prepend(QStringLiteral("CREATE INDEX IF NOT EXISTS "));
     return out;
@@ -363,7 +488,8 @@ QStringList replacedIndexStatements()
 
 bool upgrade(Database &db)
 {
-    const int current = db.select(QStringLiteral("PRAGMA user_version")).value(0).value(0).toInt();
+    const Dialect &d = db.dialect();
+    const int current = db.select(d.versionQuery()).value(0).value(0).toInt();
     const bool totals = hasDailyTotals(db);
     const bool keyTriggers = SchemaKeys::hasTriggers(db);
     const bool history = SettlementHistory::exists(db);
@@ -377,18 +503,19 @@ bool upgrade(Database &db)
     // its triggers) is mended the same way. Keys that the file already repeats stay:
     // the key triggers judge only what is written from now on.
     QStringList statements = replacedIndexStatements();
-    statements << indexStatements();
+    statements << indexStatements(d);
     if (!totals)
-        statements << dailyTotalsStatements() << dailyTotalsRefill();
-    statements << SchemaKeys::triggerStatements();
+        statements << dailyTotalsStatements(d) << dailyTotalsRefill(d);
+    if (d.isSqlite())
+        statements << SchemaKeys::triggerStatements();
     // The settlements made from now on are recorded; earlier ones have no record.
-    statements << SettlementHistory::createStatements();
-    statements << bankLinesStatements();
+    statements << SettlementHistory::createStatements(d);
+    statements << bankLinesStatements(d);
+    statements << d.setVersion(version);
     try {
         db.beginImmediate();
         for (const QString &sql : statements)
             db.exec(sql);
-        db.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
         db.commit();
     } catch (const DbError &) {
         db.rollback();
@@ -401,8 +528,8 @@ bool upgrade(Database &db)
         // years of data. Version 5 replaced some indexes, whose figures are learnt
         // anew.
         try {
-            db.exec(QStringLiteral("PRAGMA analysis_limit = 400"));
-            db.exec(QStringLiteral("ANALYZE"));
+            for (const QString &sql : d.analyze())
+                db.exec(sql);
         } catch (const DbError &) {
         }
     }

@@ -5,6 +5,7 @@
 #include <QVector>
 
 class Database;
+class Dialect;
 
 enum class ColumnKind { Text, Date, Amount, Percent, Integer };
 
@@ -30,7 +31,7 @@ struct TableInfo {
 // The six tables of the file, their columns in their binding order.
 namespace Schema {
 
-// PRAGMA user_version of files this program writes. Version 2 added the indexes of
+// The layout version (Dialect::versionQuery) this program writes. Version 2 added the indexes of
 // the reports, the treasury and the key lookups; version 3 the daily totals below;
 // version 4 the triggers that keep the keys unique (SchemaKeys); version 5 widened
 // the date indexes and the movements' account index with the kind and the amount,
@@ -63,16 +64,14 @@ inline constexpr TotalsSource totalsSources[] = {
     {"CRE200", "DATVEN", "SITTIT", "VLRTIT"},
     {"CAP100", "DATVEN", "SITTIT", "VLRTIT"},
 };
-// An amount column as whole ten-thousandths, rounded half away from zero as Money
-// rounds; a value that is not a number counts as 0, a missing one stays NULL.
-QString unitsOf(const QString &column);
-// The statements that create the table and its triggers ("IF NOT EXISTS").
-QStringList dailyTotalsStatements();
+// The statements that create the table and its triggers ("IF NOT EXISTS"); each
+// amount counts as Dialect::unitsOf gives it.
+QStringList dailyTotalsStatements(const Dialect &dialect);
 // Whether the file has the table and every one of its triggers: totals that no
 // trigger keeps any more are not to be read.
 bool hasDailyTotals(Database &db);
 // The statements that compute the table afresh from the rows.
-QStringList dailyTotalsRefill();
+QStringList dailyTotalsRefill(const Dialect &dialect);
 
 // The lines of bank statements already imported, one row per bank account and line
 // id (the bank's FITID, or a hash of the line where the bank gives none), so that no
@@ -80,17 +79,19 @@ QStringList dailyTotalsRefill();
 // account of TES300 that the bank's account was given the first time. The six
 // tables keep their layout.
 inline constexpr char bankLinesTable[] = "EXTRATO_BANCO";
-QStringList bankLinesStatements();
+QStringList bankLinesStatements(const Dialect &dialect);
 
 const QVector<TableInfo> &tables();
 const TableInfo *table(const QString &name); // case-insensitive
 // Statements that create an empty database: STRICT tables (the engine refuses a
 // value of the wrong type) and plain indexes. Nothing in them needs this
 // program's own functions, so any SQLite tool reads and writes the file.
-QStringList createStatements();
+QStringList createStatements(const Dialect &dialect);
+QStringList createStatements(); // the file's, SQLite
 // The indexes of the current layout, each "CREATE INDEX IF NOT EXISTS", so that a
 // file of an earlier layout can be given the missing ones.
-QStringList indexStatements();
+QStringList indexStatements(const Dialect &dialect);
+QStringList indexStatements(); // the file's, SQLite
 
 // Brings an open file of an earlier layout up to this one (indexes, daily totals, the
 // key triggers and the record of the settlements). Returns true when this open gave the file its
@@ -104,7 +105,7 @@ bool upgrade(Database &db);
 
 bool isKeyColumn(const QString &table, const QString &column);
 // The partial index's condition over a key column's values: true for a value that
-// case folding alone cannot compare.
+// case folding alone cannot compare (the file's; Dialect::unfoldableKey).
 QString unfoldableCondition(const QString &column);
 
 // Value sets offered by the pages, in their order.

@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/Dialect.h"
 #include "db/TextFold.h"
 
 namespace SchemaKeys {
@@ -77,20 +78,28 @@ QString repeatExists(const Key &k, const QString &except)
 // and stored key of the first one, or nothing.
 QVector<QVariant> otherWithKey(Database &db, const Key &k, const QString &value, qint64 rowId)
 {
+    const Dialect &d = db.dialect();
     const QString t = tableName(k);
     const QString c = columnName(k);
+    const QString text1 = d.param(1, ColumnKind::Text);
     QVector<QVector<QVariant>> rows;
     if (k.maskBlind) {
-        rows = db.select(QStringLiteral("SELECT rowid, %2 FROM %1 WHERE rowid <> ?2 AND %3 = ?1 "
-                                        "COLLATE VODIRI ORDER BY rowid LIMIT 1")
-                             .arg(t, c, withoutMaskSql(c)),
-                         {withoutMask(value), rowId});
-    } else {
-        rows = db.select(QStringLiteral("SELECT rowid, %2 FROM %1 WHERE %2 = ?1 COLLATE NOCASE AND "
-                                        "rowid <> ?3 UNION ALL SELECT rowid, %2 FROM %1 WHERE %4 "
-                                        "AND %2 = ?2 COLLATE VODIRI AND rowid <> ?3 LIMIT 1")
-                             .arg(t, c, Schema::unfoldableCondition(c)),
+        rows = db.select(
+            QStringLiteral("SELECT rowid, %2 FROM %1 WHERE rowid <> %3 AND %4 ORDER "
+                           "BY rowid LIMIT 1")
+                .arg(t, c, d.param(2, ColumnKind::Integer), d.textEquals(withoutMaskSql(c), text1)),
+            {withoutMask(value), rowId});
+    } else if (d.hasUnfoldedForm()) {
+        rows = db.select(QStringLiteral("SELECT rowid, %2 FROM %1 WHERE %3 AND rowid <> ?3 UNION "
+                                        "ALL SELECT rowid, %2 FROM %1 WHERE %4 AND %5 AND rowid <> "
+                                        "?3 LIMIT 1")
+                             .arg(t, c, d.keyEquals(c, text1), d.unfoldableKey(c),
+                                  d.textEquals(c, d.param(2, ColumnKind::Text))),
                          {TextFold::folded(value), value, rowId});
+    } else {
+        rows = db.select(QStringLiteral("SELECT rowid, %2 FROM %1 WHERE %3 AND rowid <> %4 LIMIT 1")
+                             .arg(t, c, d.keyEquals(c, text1), d.param(2, ColumnKind::Integer)),
+                         {value, rowId});
     }
     return rows.value(0);
 }
@@ -106,7 +115,8 @@ QString repeatMessage(Database &db, const Key &k, const QString &typed,
     const QString stored = other.value(1).toString();
     const QString table = tableName(k);
     if (table == QLatin1String("PES085")) {
-        const QString name = db.select(QStringLiteral("SELECT NOMEMP FROM PES085 WHERE rowid = ?1"),
+        const QString name = db.select(QStringLiteral("SELECT NOMEMP FROM PES085 WHERE rowid = %1")
+                                           .arg(db.dialect().param(1, ColumnKind::Integer)),
                                        {other.value(0)})
                                  .value(0)
                                  .value(0)
@@ -147,25 +157,40 @@ int count(Database &db, const QString &sql, const QVector<QVariant> &params)
 // aside, as the title pages find a title's party.
 int titlesOfParty(Database &db, const char *table, const QString &taxNumber)
 {
+    const Dialect &d = db.dialect();
+    const QString number = withoutMaskSql(QStringLiteral("CNPCPF"));
+    if (!d.hasUnfoldedForm())
+        return count(
+            db,
+            QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
+                .arg(QLatin1String(table), d.textEquals(number, d.param(1, ColumnKind::Text))),
+            {withoutMask(taxNumber)});
     // The numbers of plain ASCII, nearly all, are compared by the engine's NOCASE
     // against the folded number; only those holding anything else need the full fold.
-    const QString number = withoutMaskSql(QStringLiteral("CNPCPF"));
+    const QString folded = d.keyEquals(number, d.param(1, ColumnKind::Text));
     return count(db,
-                 QStringLiteral("SELECT (SELECT count(*) FROM %1 WHERE %2 = ?1 COLLATE NOCASE) + "
-                                "(SELECT count(*) FROM %1 WHERE %3 AND %2 = ?2 COLLATE VODIRI AND "
-                                "NOT %2 = ?1 COLLATE NOCASE)")
-                     .arg(QLatin1String(table), number,
-                          Schema::unfoldableCondition(QStringLiteral("CNPCPF"))),
+                 QStringLiteral("SELECT (SELECT count(*) FROM %1 WHERE %2) + (SELECT count(*) FROM "
+                                "%1 WHERE %3 AND %4 AND NOT %2)")
+                     .arg(QLatin1String(table), folded, d.unfoldableKey(QStringLiteral("CNPCPF")),
+                          d.textEquals(number, d.param(2, ColumnKind::Text))),
                  {TextFold::folded(withoutMask(taxNumber)), withoutMask(taxNumber)});
 }
 
 int movementsOfAccount(Database &db, const QString &account)
 {
+    const Dialect &d = db.dialect();
+    const QString numcon = QStringLiteral("NUMCON");
+    if (!d.hasUnfoldedForm())
+        return count(db,
+                     QStringLiteral("SELECT count(*) FROM TES310 WHERE %1")
+                         .arg(d.keyEquals(numcon, d.param(1, ColumnKind::Text))),
+                     {account});
     return count(db,
-                 QStringLiteral("SELECT count(*) FROM (SELECT rowid FROM TES310 WHERE NUMCON = ?1 "
-                                "COLLATE NOCASE UNION SELECT rowid FROM TES310 WHERE %1 AND "
-                                "NUMCON = ?2 COLLATE VODIRI)")
-                     .arg(Schema::unfoldableCondition(QStringLiteral("NUMCON"))),
+                 QStringLiteral("SELECT count(*) FROM (SELECT rowid FROM TES310 WHERE %1 UNION "
+                                "SELECT rowid FROM TES310 WHERE %2 AND %3)")
+                     .arg(d.keyEquals(numcon, d.param(1, ColumnKind::Text)),
+                          d.unfoldableKey(numcon),
+                          d.textEquals(numcon, d.param(2, ColumnKind::Text))),
                  {TextFold::folded(account), account});
 }
 
@@ -235,16 +260,10 @@ QStringList triggerStatements()
 bool hasTriggers(Database &db)
 {
     QVector<QVariant> names;
-    QStringList marks;
     for (const Key &k : keys())
-        for (const char *event : {"INS", "UPD"}) {
+        for (const char *event : {"INS", "UPD"})
             names << triggerName(k, event);
-            marks << QStringLiteral("?%1").arg(names.size());
-        }
-    return count(db,
-                 QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'trigger' AND "
-                                "name IN (%1)")
-                     .arg(marks.join(QStringLiteral(", "))),
+    return count(db, db.dialect().countObjects(QStringLiteral("trigger"), int(names.size())),
                  names) == names.size();
 }
 
@@ -274,9 +293,9 @@ void checkDelete(Database &db, const TableInfo &table, qint64 rowId)
         return;
     const Key &k = *key(table.name, party ? QStringLiteral("CNPCPF") : QStringLiteral("NUMCON"));
     const QString value =
-        db.select(
-              QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(columnName(k), table.name),
-              {rowId})
+        db.select(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = %3")
+                      .arg(columnName(k), table.name, db.dialect().param(1, ColumnKind::Integer)),
+                  {rowId})
             .value(0)
             .value(0)
             .toString();
@@ -309,12 +328,16 @@ void checkDelete(Database &db, const TableInfo &table, qint64 rowId)
 QVector<Repeat> repeats(Database &db)
 {
     QVector<Repeat> out;
+    const Dialect &d = db.dialect();
     for (const Key &k : keys()) {
         const QString c = columnName(k);
-        const auto rows = db.select(QStringLiteral("SELECT min(%2), count(*) FROM %1 WHERE %2 IS "
-                                                   "NOT NULL GROUP BY %3 COLLATE VODIRI HAVING "
-                                                   "count(*) > 1 ORDER BY 1 COLLATE VODIRI")
-                                        .arg(tableName(k), c, keySql(k, c)));
+        // The first column, as the engine lets its order be folded.
+        const QString first = d.isSqlite() ? QStringLiteral("1") : QStringLiteral("min(%1)").arg(c);
+        const auto rows =
+            db.select(QStringLiteral("SELECT min(%2), count(*) FROM %1 WHERE %2 IS "
+                                     "NOT NULL GROUP BY %3 HAVING count(*) > 1 ORDER "
+                                     "BY %4")
+                          .arg(tableName(k), c, d.orderText(keySql(k, c)), d.orderText(first)));
         for (const auto &row : rows)
             out.append({tableName(k), row.value(0).toString(), row.value(1).toInt()});
     }

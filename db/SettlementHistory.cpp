@@ -1,6 +1,7 @@
 #include "db/SettlementHistory.h"
 
 #include "db/Database.h"
+#include "db/Dialect.h"
 #include "db/Money.h"
 #include "db/Schema.h"
 #include "db/SqlStatement.h"
@@ -26,21 +27,27 @@ QStringList movementColumns()
     return out;
 }
 
-QString typeOf(const QString &name)
+QString typeOf(const Dialect &d, const QString &name)
 {
-    return name.startsWith(QLatin1String("VLR")) ? QStringLiteral("REAL") : QStringLiteral("TEXT");
+    if (name.startsWith(QLatin1String("VLR")))
+        return d.isSqlite() ? QStringLiteral("REAL") : QStringLiteral("NUMERIC(15,4)");
+    if (!d.isSqlite() && name.startsWith(QLatin1String("DAT")))
+        return QStringLiteral("DATE");
+    return QStringLiteral("TEXT");
 }
 
 // Every column of the record, in its order, with its type.
-QStringList recordColumns()
+QStringList recordColumns(const Dialect &d = Dialect::sqlite())
 {
-    QStringList out = {"TABELA TEXT NOT NULL", "TITULO INTEGER NOT NULL", "NUMTIT TEXT"};
+    const QString whole = d.isSqlite() ? QStringLiteral("INTEGER") : QStringLiteral("BIGINT");
+    QStringList out = {"TABELA TEXT NOT NULL", QStringLiteral("TITULO %1 NOT NULL").arg(whole),
+                       "NUMTIT TEXT"};
     for (const char *when : {"_ANTES", "_DEPOIS"})
         for (const QString &name : stateNames)
-            out << name + QLatin1String(when) + QLatin1Char(' ') + typeOf(name);
-    out << QStringLiteral("MOVIMENTO INTEGER NOT NULL");
+            out << name + QLatin1String(when) + QLatin1Char(' ') + typeOf(d, name);
+    out << QStringLiteral("MOVIMENTO %1 NOT NULL").arg(whole);
     for (const QString &name : movementColumns())
-        out << QStringLiteral("MOV_") + name + QLatin1Char(' ') + typeOf(name);
+        out << QStringLiteral("MOV_") + name + QLatin1Char(' ') + typeOf(d, name);
     out << QStringLiteral("ORIGEM TEXT NOT NULL") << QStringLiteral("BAIXADO_EM TEXT")
         << QStringLiteral("ESTORNADO_EM TEXT");
     return out;
@@ -71,8 +78,17 @@ TitleState stateOf(const QVector<QVariant> &row)
 
 QStringList createStatements()
 {
-    return {QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ID INTEGER PRIMARY KEY, %2) STRICT")
-                .arg(QLatin1String(tableName), recordColumns().join(QStringLiteral(", "))),
+    return createStatements(Dialect::sqlite());
+}
+
+QStringList createStatements(const Dialect &d)
+{
+    const QString table =
+        d.isSqlite()
+            ? QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ID INTEGER PRIMARY KEY, %2) STRICT")
+            : QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ID BIGINT GENERATED ALWAYS AS "
+                             "IDENTITY PRIMARY KEY, %2)");
+    return {table.arg(QLatin1String(tableName), recordColumns(d).join(QStringLiteral(", "))),
             QStringLiteral("CREATE INDEX IF NOT EXISTS %1_POR_MOVIMENTO ON %1 (MOVIMENTO)")
                 .arg(QLatin1String(tableName)),
             QStringLiteral("CREATE INDEX IF NOT EXISTS %1_POR_TITULO ON %1 (TABELA, TITULO)")
@@ -81,9 +97,8 @@ QStringList createStatements()
 
 bool exists(Database &db)
 {
-    return !db.select(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND "
-                                     "name = ?1"),
-                      {QLatin1String(tableName)})
+    const Dialect &d = db.dialect();
+    return !db.select(d.tableExists(d.param(1, ColumnKind::Text)), {QLatin1String(tableName)})
                 .isEmpty();
 }
 
@@ -98,12 +113,26 @@ QVector<TitleState> openTitles(Database &db, const QString &table, const QString
 {
     // The NOCASE index finds what case folding alone compares; a key holding
     // accents comes from its partial index and is compared as the program compares.
+    const Dialect &d = db.dialect();
     const QString select = selectState(table);
-    const QString sql =
-        QStringLiteral("%1 WHERE NUMTIT = ?1 COLLATE NOCASE AND SITTIT = 'Aberto' UNION "
-                       "%1 WHERE %2 AND NUMTIT = ?2 COLLATE VODIRI AND SITTIT = 'Aberto'")
-            .arg(select, Schema::unfoldableCondition(QStringLiteral("NUMTIT")));
+    const QString numtit = QStringLiteral("NUMTIT");
     QVector<TitleState> out;
+    if (!d.hasUnfoldedForm()) {
+        // The server's key index holds the numbers folded.
+        for (const auto &row :
+             db.select(QStringLiteral("%1 WHERE %2 AND SITTIT = 'Aberto'")
+                           .arg(select, d.keyEquals(numtit, d.param(1, ColumnKind::Text))),
+                       {number}))
+            out << stateOf(row);
+        std::sort(out.begin(), out.end(),
+                  [](const TitleState &a, const TitleState &b) { return a.rowId < b.rowId; });
+        return out;
+    }
+    const QString sql =
+        QStringLiteral("%1 WHERE %2 AND SITTIT = 'Aberto' UNION %1 WHERE %3 AND %4 "
+                       "AND SITTIT = 'Aberto'")
+            .arg(select, d.keyEquals(numtit, d.param(1, ColumnKind::Text)), d.unfoldableKey(numtit),
+                 d.textEquals(numtit, d.param(2, ColumnKind::Text)));
     for (const auto &row : db.select(sql, {TextFold::folded(number), number}))
         out << stateOf(row);
     // Put in order here: asked of the engine, the order by rowid had it walk the

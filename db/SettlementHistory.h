@@ -9,6 +9,7 @@
 #include <optional>
 
 class Database;
+class Dialect;
 
 // Every settlement of a title, with what it changed, in a table of its own beside
 // the six (HISTORICO_BAIXA): the title's settled columns before and after, the
@@ -27,7 +28,8 @@ inline constexpr char fromStatement[] = "Extrato";
 inline constexpr char unrecorded[] = "Sem registro";
 
 // The statements that create the table and its indexes ("IF NOT EXISTS").
-QStringList createStatements();
+QStringList createStatements(const Dialect &dialect);
+QStringList createStatements(); // the file's, SQLite
 bool exists(Database &db);
 
 // The columns a settlement writes into a title of `table` (CRE200 or CAP100), in

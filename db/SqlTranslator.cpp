@@ -1,5 +1,6 @@
 #include "db/SqlTranslator.h"
 
+#include "db/Dialect.h"
 #include "db/TextFold.h"
 #include "db/Values.h"
 
@@ -20,6 +21,9 @@ struct Token {
     // What the token becomes in the statement's unfolded form, when it differs.
     QString unfolded;
     bool unfoldedSet = false;
+    // For a parameter: its index into paramNames, written out as the dialect marks a
+    // parameter of its kind; -1 once the token is written otherwise.
+    int param = -1;
 };
 
 bool isWordStart(QChar c)
@@ -80,7 +84,7 @@ QVector<Token> tokenize(const QString &sql)
         } else {
             type = Tok::Punct;
         }
-        out.append(Token{type, sql.mid(i, j - i), {}, {}, {}, false, {}, false});
+        out.append(Token{type, sql.mid(i, j - i), {}, {}, {}, false, {}, false, -1});
         i = j;
     }
     return out;
@@ -113,10 +117,24 @@ struct ColumnRef {
     ColumnKind kind() const { return table->columns[column].kind; }
 };
 
+// Where a dialect's fragment holds the expression it is built around.
+const QChar hole(0x1);
+
+// Puts the token inside the fragment that `shape` gives around the hole, outside
+// what already surrounds it.
+void wrap(Token &t, const QString &shape)
+{
+    const int at = int(shape.indexOf(hole));
+    t.before.prepend(shape.left(at));
+    t.after += shape.mid(at + 1);
+}
+
 class Translator
 {
 public:
-    explicit Translator(const QString &sql) : m_tokens(tokenize(sql)) {}
+    Translator(const QString &sql, const Dialect &dialect) : m_d(dialect), m_tokens(tokenize(sql))
+    {
+    }
 
     TranslatedSql run()
     {
@@ -129,6 +147,7 @@ public:
         rewriteComparisons();
         rewriteBetween();
         rewriteOrderBy();
+        markParams();
         describeSelect();
         m_result.sql = write();
         m_result.cursorSql = cursorSql(false);
@@ -142,10 +161,12 @@ public:
     }
 
 private:
+    const Dialect &m_d;
     QVector<Token> m_tokens;
     QVector<int> m_sig; // indices of tokens that are not blanks
     TranslatedSql m_result;
     QVector<const TableInfo *> m_tables;
+    QStringList m_refs; // each table as the statement names it: its alias, or its name
     QHash<QString, const TableInfo *> m_aliases;
     QHash<QString, int> m_paramIndex; // upper-cased name -> index
     bool m_aliased = false;
@@ -172,6 +193,7 @@ private:
     {
         if (const TableInfo *t = Schema::table(name)) {
             m_tables.append(t);
+            m_refs.append(t->name);
             m_result.tables.append(t->name);
             m_aliases.insert(t->name.toUpper(), t);
         }
@@ -203,8 +225,10 @@ private:
                     ++k;
                     if (isKeyword(sig(k), "AS") && k + 1 < m_sig.size())
                         ++k;
-                    if (table)
+                    if (table) {
                         m_aliases.insert(sig(k).text.toUpper(), table);
+                        m_refs.last() = sig(k).text;
+                    }
                     m_aliased = true; // rows of aliased tables are not kept by rowid
                 }
                 if (k + 1 < m_sig.size() && sig(k + 1).text == QLatin1String(","))
@@ -295,9 +319,17 @@ private:
                 m_result.paramNames.append(name);
                 m_result.paramKinds.append(ColumnKind::Text);
             }
-            t.replacement = QStringLiteral("?%1").arg(index + 1);
+            t.param = index;
             t.replaced = true;
         }
+    }
+
+    // Each parameter as the dialect marks one of the kind it learnt.
+    void markParams()
+    {
+        for (Token &t : m_tokens)
+            if (t.param >= 0)
+                t.replacement = m_d.param(t.param + 1, m_result.paramKinds[t.param]);
     }
 
     void setParamKind(const Token &param, ColumnKind kind)
@@ -394,20 +426,16 @@ private:
                 continue;
             }
             if (like) {
-                if (kind == ColumnKind::Date) {
-                    col.before += QStringLiteral("vodiri_brdate(");
-                    col.after.prepend(QStringLiteral(")"));
-                } else if (kind != ColumnKind::Text) {
-                    col.before += QStringLiteral("vodiri_numtext(");
-                    col.after.prepend(QStringLiteral(")"));
-                }
+                likeMatch(col, other, colK == leftK, kind, rightK);
                 continue;
             }
             if (right.valid()) {
                 // Column against column, as in a join: ASCII case folding keeps the
                 // key indexes usable.
-                if (kind == ColumnKind::Text && right.kind() == ColumnKind::Text)
-                    col.after += QStringLiteral(" COLLATE NOCASE");
+                if (kind == ColumnKind::Text && right.kind() == ColumnKind::Text) {
+                    wrap(col, m_d.joinOperand(hole));
+                    wrap(other, m_d.joinOther(hole));
+                }
                 continue;
             }
             if (other.type == Tok::Param)
@@ -419,43 +447,90 @@ private:
                 continue;
             }
             if (kind == ColumnKind::Text)
-                col.after += QStringLiteral(" COLLATE VODIRI");
+                foldedComparison(col, other);
             else if (kind == ColumnKind::Date && other.type == Tok::String)
                 isoLiteral(other);
         }
     }
 
+    static bool isValue(const Token &t)
+    {
+        return t.type == Tok::Param || t.type == Tok::String || t.type == Tok::Number;
+    }
+
+    // A text column compared with a value ignores case and accents. On an engine
+    // that folds both sides in SQL, an expression on the other side (which the
+    // statement does not say how to fold) is compared as it is.
+    void foldedComparison(Token &col, Token &other)
+    {
+        if (isValue(other)) {
+            wrap(col, m_d.foldedOperand(hole));
+            wrap(other, m_d.foldedValue(hole));
+        } else if (m_d.isSqlite()) {
+            wrap(col, m_d.foldedOperand(hole));
+        }
+    }
+
+    // "subject LIKE pattern": the subject as the dialect matches a column of its
+    // kind, the pattern as it is matched against it. A column holding the pattern
+    // (rare) is given in the same text.
+    void likeMatch(Token &col, Token &other, bool colIsSubject, ColumnKind kind, int patternK)
+    {
+        const bool ownEscape =
+            patternK + 1 < m_sig.size() && isKeyword(sig(patternK + 1), "ESCAPE");
+        auto pattern = [&](Token &t, ColumnKind k) {
+            wrap(t, ownEscape ? (k == ColumnKind::Text ? m_d.foldedValue(hole) : QString(hole))
+                              : m_d.likePattern(hole, k));
+        };
+        if (colIsSubject) {
+            wrap(col, m_d.likeSubject(hole, kind));
+            pattern(other, kind);
+            return;
+        }
+        wrap(other, m_d.likeSubject(hole, ColumnKind::Text));
+        if (kind == ColumnKind::Text) {
+            pattern(col, kind);
+        } else {
+            wrap(col, m_d.likeSubject(hole, kind));
+            pattern(col, kind);
+        }
+    }
+
     // "KEY = value": the NOCASE index finds the rows whose key folds to the folded
     // value by case alone. In the unfolded form, the keys that hold anything else are
-    // taken from their partial index and compared fully folded.
+    // taken from their partial index and compared fully folded. An engine whose key
+    // index holds the keys folded needs neither.
     void keyEquality(const ColumnRef &ref, Token &col, Token &op, Token &other)
     {
         const QString name = ref.table->columns[ref.column].name;
         const QString key = ref.table->name + QLatin1Char('.') + name;
+        wrap(col, m_d.keyOperand(hole));
+        if (!m_d.hasUnfoldedForm()) {
+            // The engine folds the value itself, and its index holds every key folded.
+            wrap(other, m_d.keyValue(hole));
+            return;
+        }
         if (!m_result.keyColumns.contains(key))
             m_result.keyColumns.append(key);
         QString value;
         QString folded;
         if (other.type == Tok::Param) {
-            value = other.replacement;
+            value = m_d.param(other.param + 1, ColumnKind::Text);
             const int source = m_paramIndex.value(other.text.mid(1).toUpper(), -1);
             m_result.foldedParams.append(source);
-            folded = QStringLiteral("?%1").arg(m_result.paramNames.size() +
-                                               m_result.foldedParams.size());
+            folded = m_d.param(int(m_result.paramNames.size() + m_result.foldedParams.size()),
+                               ColumnKind::Text);
         } else {
             value = other.replaced ? other.replacement : other.text;
             folded = quoteLiteral(TextFold::folded(unquote(other.text)));
         }
-        col.after += QStringLiteral(" COLLATE NOCASE");
-        col.unfolded = QStringLiteral("%1 COLLATE NOCASE IN (SELECT %2 UNION ALL SELECT %3 FROM "
-                                      "%4 WHERE %5 AND %3 = %6 COLLATE VODIRI)")
-                           .arg(col.text, folded, name, ref.table->name,
-                                Schema::unfoldableCondition(name), value);
+        col.unfolded = m_d.unfoldedKeyEquals(col.text, folded, name, ref.table->name, value);
         col.unfoldedSet = true;
         op.unfoldedSet = true;
         other.unfoldedSet = true;
-        other.replacement = folded;
+        other.replacement = m_d.keyValue(folded);
         other.replaced = true;
+        other.param = -1;
     }
 
     // "col BETWEEN x AND y": both ends meet the column as in a comparison.
@@ -468,15 +543,22 @@ private:
             const ColumnRef col = columnAt(colK);
             if (!col.valid())
                 continue;
+            const bool text = col.kind() == ColumnKind::Text;
+            bool values = true;
             for (const int end : {k + 1, k + 3}) {
                 Token &t = sig(end);
                 if (t.type == Tok::Param)
                     setParamKind(t, col.kind());
                 else if (t.type == Tok::String && col.kind() == ColumnKind::Date)
                     isoLiteral(t);
+                values = values && isValue(t);
             }
-            if (col.kind() == ColumnKind::Text)
-                sig(colK).after += QStringLiteral(" COLLATE VODIRI");
+            if (text && (values || m_d.isSqlite())) {
+                wrap(sig(colK), m_d.foldedOperand(hole));
+                if (values)
+                    for (const int end : {k + 1, k + 3})
+                        wrap(sig(end), m_d.foldedValue(hole));
+            }
         }
     }
 
@@ -490,7 +572,7 @@ private:
                 break;
             const ColumnRef ref = columnAt(k);
             if (ref.valid() && ref.kind() == ColumnKind::Text)
-                sig(k).after += QStringLiteral(" COLLATE VODIRI");
+                wrap(sig(k), m_d.orderText(hole));
         }
     }
 
@@ -512,6 +594,7 @@ private:
             return;
         const bool star = from == 2 && sig(1).text == QLatin1String("*");
         if (star) {
+            sig(1).text = m_d.selectAll(m_refs, m_tables);
             for (const TableInfo *t : m_tables)
                 for (const ColumnInfo &c : t->columns) {
                     m_result.resultColumns.append(c);
@@ -533,10 +616,7 @@ private:
                 // filtered party first) and sorts only the rows found.
                 const int order = findKeyword("ORDER");
                 if (order < 0)
-                    m_rowIdOrder =
-                        QStringLiteral(" ORDER BY ") +
-                        (ids.size() > 1 ? QStringLiteral("+") + ids.join(QStringLiteral(", +"))
-                                        : ids.first());
+                    m_rowIdOrder = m_d.rowIdOrder(ids);
                 else
                     // Rows equal in the order asked for keep the table's order (the
                     // order they were entered in), whichever index the engine walks.
@@ -612,8 +692,9 @@ private:
         sig(1).replaced = true;
         const QString ids = write(unfolded);
         sig(1).replaced = false;
-        return QStringLiteral("SELECT * FROM %1 WHERE rowid IN (%2) ORDER BY rowid")
-            .arg(m_tables.first()->name, ids);
+        const TableInfo *table = m_tables.first();
+        return QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3) ORDER BY rowid")
+            .arg(m_d.selectAll({table->name}, {table}), table->name, ids);
     }
 
     QString writeRowIdSql(bool unfolded)
@@ -629,9 +710,9 @@ private:
 
 namespace SqlTranslator {
 
-TranslatedSql translate(const QString &sql)
+TranslatedSql translate(const QString &sql, const Dialect &dialect)
 {
-    return Translator(sql).run();
+    return Translator(sql, dialect).run();
 }
 
 } // namespace SqlTranslator

@@ -2,11 +2,15 @@
 
 #include "db/Schema.h"
 
+class Dialect;
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
-// A statement as the pages write it, made ready for SQLite:
+// A statement as the pages write it, made ready for the engine that the dialect
+// names (what follows is the file's engine, SQLite; Dialect tells how a server
+// engine does the same):
 // - named parameters (":pNUMTIT", ":Param1", case-blind) become numbered ones, and
 //   each learns the kind of the column it meets, so that a DD/MM/AAAA text compared
 //   with or stored in a date column is bound as a date, "12,5" as a number;
@@ -40,7 +44,8 @@ struct TranslatedSql {
     QVector<int> foldedParams;
     // The key columns ("TABLE.COLUMN") compared by equality. When one of them holds a
     // value that only full folding matches (Schema::unfoldableCondition), the
-    // statement runs as `unfoldedSql` / `unfoldedRowIdSql` instead; empty otherwise.
+    // statement runs as `unfoldedSql` / `unfoldedRowIdSql` instead; empty otherwise,
+    // and always on an engine that folds keys in SQL (Dialect::hasUnfoldedForm).
     QStringList keyColumns;
     QString unfoldedSql;
     QString unfoldedRowIdSql;
@@ -48,5 +53,5 @@ struct TranslatedSql {
 };
 
 namespace SqlTranslator {
-TranslatedSql translate(const QString &sql);
+TranslatedSql translate(const QString &sql, const Dialect &dialect);
 }

@@ -99,62 +99,70 @@ bool TableDataset::findRow(const QVector<int> &columns, const QStringList &value
     // NOCASE index by the folded value; the rows whose key holds what case folding
     // alone cannot compare (accents) come from the key's partial index.
     const bool folded = options.testFlag(LocateOption::CaseInsensitive);
+    const Dialect &d = database().dialect();
     QStringList conditions; // true exactly for the matching rows
+    QStringList checks;     // the same without the ranges of the key indexes
     QVector<QVariant> params;
     QStringList unfoldable; // text key columns to look up through their partial index
-    auto param = [&params](const QVariant &v) {
+    auto param = [&params, &d](const QVariant &v, ColumnKind kind = ColumnKind::Text) {
         params << v;
-        return QStringLiteral("?%1").arg(params.size());
+        return d.param(int(params.size()), kind);
+    };
+    auto check = [&conditions, &checks](const QString &condition) {
+        conditions << condition;
+        checks << condition;
     };
     for (int k = 0; k < columns.size(); ++k) {
         const ColumnInfo &c = column(columns[k]);
         const QString &wanted = values[k];
         if (wanted.isEmpty()) {
-            conditions << QStringLiteral("(%1 IS NULL OR %1 = '')").arg(c.name);
+            // A server's dates and numbers are never the empty text.
+            check(c.kind == ColumnKind::Text || d.isSqlite()
+                      ? QStringLiteral("(%1 IS NULL OR %1 = '')").arg(c.name)
+                      : QStringLiteral("%1 IS NULL").arg(c.name));
             continue;
         }
         if (c.kind == ColumnKind::Date) {
             // A whole date is the stored ISO text, found through the date's index.
             const auto date = Values::parseDate(wanted);
             if (date && displayText(Values::isoFromDate(*date), c.kind) == wanted) {
-                conditions << QStringLiteral("%1 = %2").arg(c.name,
-                                                            param(Values::isoFromDate(*date)));
+                check(QStringLiteral("%1 = %2").arg(
+                    c.name, param(Values::isoFromDate(*date), ColumnKind::Date)));
                 continue;
             }
         }
         if (c.kind != ColumnKind::Text) {
-            const QString expr = c.kind == ColumnKind::Date
-                                     ? QStringLiteral("vodiri_brdate(%1)").arg(c.name)
-                                     : QStringLiteral("vodiri_numtext(%1)").arg(c.name);
+            const QString expr =
+                c.kind == ColumnKind::Date ? d.dateText(c.name) : d.numberText(c.name, c.kind);
             const QString p = param(wanted);
             if (prefix)
-                conditions << QStringLiteral("substr(%1, 1, length(%2)) = %2").arg(expr, p);
+                check(QStringLiteral("substr(%1, 1, length(%2)) = %2").arg(expr, p));
             else
-                conditions << QStringLiteral("%1 = %2").arg(expr, p);
+                check(QStringLiteral("%1 = %2").arg(expr, p));
             continue;
         }
         const QString p = param(wanted);
         if (Schema::isKeyColumn(m_table->name, c.name)) {
-            // The NOCASE index serves an equality or a range; the check after it is
-            // the match itself.
-            const QString low = folded ? TextFold::folded(wanted) : wanted;
+            // The key's index serves an equality or a range; the check after it is
+            // the match itself. A server's index holds the keys folded, so its bounds
+            // are folded whatever the match.
+            const QString low = folded || !d.hasUnfoldedForm() ? TextFold::folded(wanted) : wanted;
             if (prefix)
-                conditions << QStringLiteral("%1 COLLATE NOCASE >= %2 AND %1 COLLATE NOCASE < %3")
-                                  .arg(c.name, param(low),
-                                       param(low + QChar(0xDBFF) + QChar(0xDFFF)));
+                conditions << d.keyRange(c.name, param(low),
+                                         param(low + QChar(0xDBFF) + QChar(0xDFFF)));
             else
-                conditions << QStringLiteral("%1 = %2 COLLATE NOCASE").arg(c.name, param(low));
-            if (folded)
+                conditions << d.keyEquals(c.name, param(low));
+            if (folded && d.hasUnfoldedForm())
                 unfoldable << c.name;
         }
         if (folded && prefix)
-            conditions << QStringLiteral("vodiri_prefix(%1, %2)").arg(c.name, p);
+            check(d.prefix(c.name, p));
         else if (folded)
-            conditions << QStringLiteral("%1 = %2 COLLATE VODIRI").arg(c.name, p);
+            check(d.textEquals(c.name, p));
         else if (prefix)
-            conditions << QStringLiteral("substr(%1, 1, length(%2)) = %2").arg(c.name, p);
+            check(QStringLiteral("substr(%1, 1, length(%2)) = %2").arg(c.name, p));
         else
-            conditions << QStringLiteral("%1 = %2").arg(c.name, p);
+            check(QStringLiteral("%1 = %2").arg(c.name, p));
     }
 
     auto firstInSnapshot = [&](const QString &where) {
@@ -182,14 +190,10 @@ bool TableDataset::findRow(const QVector<int> &columns, const QStringList &value
     const QString all = conditions.join(QStringLiteral(" AND "));
     int best = -1;
     // Without the range of the NOCASE index: the key's own check decides.
-    QStringList checks;
-    for (const QString &condition : conditions)
-        if (!condition.contains(QLatin1String("COLLATE NOCASE")))
-            checks << condition;
     best = firstInSnapshot(all);
     for (const QString &name : unfoldable) {
         QStringList where = checks;
-        where.prepend(Schema::unfoldableCondition(name));
+        where.prepend(d.unfoldableKey(name));
         const int found = firstInSnapshot(where.join(QStringLiteral(" AND ")));
         if (found >= 0 && (best < 0 || found < best))
             best = found;

@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/Dialect.h"
 #include "db/Schema.h"
 
 #include <QFile>
@@ -30,9 +31,8 @@ qint64 changeCounter(const Database &db)
 
 qint64 storedSeal(Database &db)
 {
-    const auto exists = db.select(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = "
-                                                 "'table' AND name = '%1'")
-                                      .arg(QLatin1String(sealTable)));
+    const auto exists =
+        db.select(db.dialect().tableExists(QStringLiteral("'%1'").arg(QLatin1String(sealTable))));
     if (exists.isEmpty())
         return -1;
     const auto rows =
@@ -71,7 +71,7 @@ bool totalsMatchRows(Database &db)
         // differ by rounding, and only has its totals computed again.
         QHash<DayKind, qint64> sums;
         const QString units =
-            Schema::unitsOf(QStringLiteral("SUM(%1)").arg(QLatin1String(s.amount)));
+            db.dialect().unitsOf(QStringLiteral("SUM(%1)").arg(QLatin1String(s.amount)));
         addRows(sums,
                 db.select(QStringLiteral("SELECT %1, COALESCE(%2, ''), %3 FROM %4 WHERE %1 IS "
                                          "NOT NULL GROUP BY %1, %2")
@@ -99,7 +99,7 @@ bool verify(Database &db)
         return false;
     db.beginImmediate();
     try {
-        for (const QString &sql : Schema::dailyTotalsRefill())
+        for (const QString &sql : Schema::dailyTotalsRefill(db.dialect()))
             db.exec(sql);
         db.commit();
     } catch (...) {

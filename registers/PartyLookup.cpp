@@ -14,12 +14,13 @@ bool locate(TableDataset &parties, const QString &taxNumber)
     // without the mask that the stored one lacks or has is found by its digits.
     if (parties.locate(QStringLiteral("CNPCPF"), {taxNumber}, LocateOption::CaseInsensitive))
         return true;
+    Database &db = parties.database();
+    const Dialect &d = db.dialect();
     const QString stored =
-        parties.database()
-            .select(QStringLiteral("SELECT CNPCPF FROM PES085 WHERE %1 = ?1 COLLATE VODIRI ORDER "
-                                   "BY rowid LIMIT 1")
-                        .arg(SchemaKeys::withoutMaskSql(QStringLiteral("CNPCPF"))),
-                    {SchemaKeys::withoutMask(taxNumber)})
+        db.select(QStringLiteral("SELECT CNPCPF FROM PES085 WHERE %1 ORDER BY rowid LIMIT 1")
+                      .arg(d.textEquals(SchemaKeys::withoutMaskSql(QStringLiteral("CNPCPF")),
+                                        d.param(1, ColumnKind::Text))),
+                  {SchemaKeys::withoutMask(taxNumber)})
             .value(0)
             .value(0)
             .toString();

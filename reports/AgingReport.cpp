@@ -216,9 +216,10 @@ Rows readRows(Database &db, const Params &params, const std::function<void(qint6
     Rows rows;
     // Open as the cash projection counts open titles: the situation compared as
     // every text is, case and accents aside.
-    SqlStatement st(db, QStringLiteral("SELECT NUMTIT, CNPCPF, DATVEN, VLRTIT FROM %1 WHERE "
-                                       "SITTIT = 'Aberto' COLLATE VODIRI")
-                            .arg(TitleKinds::tableName(params.kind)));
+    SqlStatement st(db, QStringLiteral("SELECT NUMTIT, CNPCPF, DATVEN, VLRTIT FROM %1 WHERE %2")
+                            .arg(TitleKinds::tableName(params.kind),
+                                 db.dialect().textEquals(QStringLiteral("SITTIT"),
+                                                         QStringLiteral("'Aberto'"))));
     qint64 read = 0;
     while (st.step()) {
         if (step)

@@ -1,6 +1,7 @@
 #include "reports/CashProjection.h"
 
 #include "db/Database.h"
+#include "db/Dialect.h"
 #include "db/Schema.h"
 #include "db/Values.h"
 
@@ -11,9 +12,20 @@ namespace {
 
 // Amounts are summed by the engine as whole ten-thousandths, rounded row by row as
 // Money rounds, so the totals are exact.
-QString units(const char *column)
+QString units(const Dialect &d, const char *column)
 {
-    return Schema::unitsOf(QLatin1String(column));
+    return d.unitsOf(QLatin1String(column));
+}
+
+QString day(const Dialect &d, int n)
+{
+    return d.param(n, ColumnKind::Date);
+}
+
+// The situation of an open title, as the pages compare it.
+QString open(const Dialect &d, const char *column)
+{
+    return d.textEquals(QLatin1String(column), QStringLiteral("'Aberto'"));
 }
 
 Money moneyAt(const QVector<QVector<QVariant>> &rows, int column = 0)
@@ -26,20 +38,20 @@ Money moneyAt(const QVector<QVector<QVariant>> &rows, int column = 0)
 // daily totals the engine keeps or, on a file that could not be given them (an older
 // layout on a read-only medium), from the movements themselves. Both count the same
 // rows the same way.
-QString balanceStatement(bool totals)
+QString balanceStatement(const Dialect &d, bool totals)
 {
     const QString moved =
         totals ? QStringLiteral("SELECT COALESCE(SUM(CASE WHEN SITUACAO = 'Crédito' THEN "
                                 "UNIDADES ELSE -UNIDADES END), 0) FROM %1 WHERE ORIGEM = "
-                                "'TES310' AND DIA <= ?1")
-                     .arg(QLatin1String(Schema::dailyTotalsTable))
+                                "'TES310' AND DIA <= %2")
+                     .arg(QLatin1String(Schema::dailyTotalsTable), day(d, 1))
                // The whole table is read, which is quicker straight than through the
                // date index: most of a file is before today.
                : QStringLiteral("SELECT COALESCE(SUM(CASE WHEN CREDEB = 'Crédito' THEN %1 ELSE "
-                                "-%1 END), 0) FROM TES310 NOT INDEXED WHERE DATMOV <= ?1")
-                     .arg(units("VLRMOV"));
+                                "-%1 END), 0) FROM TES310%2 WHERE DATMOV <= %3")
+                     .arg(units(d, "VLRMOV"), d.notIndexed(), day(d, 1));
     return QStringLiteral("SELECT (SELECT COALESCE(SUM(%1), 0) FROM TES300) + (%2)")
-        .arg(units("SALINI"), moved);
+        .arg(units(d, "SALINI"), moved);
 }
 
 // The open titles of one table, the same two ways.
@@ -48,22 +60,24 @@ struct OpenTitles {
     QString byDay;   // ?1 first day, ?2 last day
 };
 
-OpenTitles openTitles(bool totals, const char *table)
+OpenTitles openTitles(const Dialect &d, bool totals, const char *table)
 {
     if (totals)
         return {QStringLiteral("SELECT COALESCE(SUM(UNIDADES), 0) FROM %1 WHERE ORIGEM = '%2' "
-                               "AND DIA < ?1 AND SITUACAO = 'Aberto' COLLATE VODIRI")
-                    .arg(QLatin1String(Schema::dailyTotalsTable), QLatin1String(table)),
+                               "AND DIA < %3 AND %4")
+                    .arg(QLatin1String(Schema::dailyTotalsTable), QLatin1String(table), day(d, 1),
+                         open(d, "SITUACAO")),
                 QStringLiteral("SELECT DIA, SUM(UNIDADES) FROM %1 WHERE ORIGEM = '%2' AND DIA "
-                               ">= ?1 AND DIA <= ?2 AND SITUACAO = 'Aberto' COLLATE VODIRI "
-                               "GROUP BY DIA")
-                    .arg(QLatin1String(Schema::dailyTotalsTable), QLatin1String(table))};
-    return {QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %2 NOT INDEXED WHERE DATVEN < ?1 "
-                           "AND SITTIT = 'Aberto' COLLATE VODIRI")
-                .arg(units("VLRTIT"), QLatin1String(table)),
-            QStringLiteral("SELECT DATVEN, SUM(%1) FROM %2 WHERE DATVEN >= ?1 AND DATVEN <= ?2 "
-                           "AND SITTIT = 'Aberto' COLLATE VODIRI GROUP BY DATVEN")
-                .arg(units("VLRTIT"), QLatin1String(table))};
+                               ">= %3 AND DIA <= %4 AND %5 GROUP BY DIA")
+                    .arg(QLatin1String(Schema::dailyTotalsTable), QLatin1String(table), day(d, 1),
+                         day(d, 2), open(d, "SITUACAO"))};
+    return {QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %2%3 WHERE DATVEN < %4 AND %5")
+                .arg(units(d, "VLRTIT"), QLatin1String(table), d.notIndexed(), day(d, 1),
+                     open(d, "SITTIT")),
+            QStringLiteral("SELECT DATVEN, SUM(%1) FROM %2 WHERE DATVEN >= %3 AND DATVEN <= %4 "
+                           "AND %5 GROUP BY DATVEN")
+                .arg(units(d, "VLRTIT"), QLatin1String(table), day(d, 1), day(d, 2),
+                     open(d, "SITTIT"))};
 }
 
 // Open titles due within the window, summed per due date.
@@ -88,10 +102,11 @@ Projection project(Database &db, const QDate &today)
     const QString from = Values::isoFromDate(today);
     const QString to = Values::isoFromDate(today.addDays(horizonDays));
     const bool totals = Schema::hasDailyTotals(db);
-    const OpenTitles in = openTitles(totals, "CRE200");
-    const OpenTitles out = openTitles(totals, "CAP100");
+    const Dialect &d = db.dialect();
+    const OpenTitles in = openTitles(d, totals, "CRE200");
+    const OpenTitles out = openTitles(d, totals, "CAP100");
     Projection p;
-    p.opening = moneyAt(db.select(balanceStatement(totals), {from}));
+    p.opening = moneyAt(db.select(balanceStatement(d, totals), {from}));
     // Open titles already past due are still expected, so they count on today.
     QMap<QString, Money> ins;  // ISO day -> the day's open receivables, in date order
     QMap<QString, Money> outs; // the same for payables

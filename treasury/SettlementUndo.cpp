@@ -69,10 +69,11 @@ QString partyOf(Database &db, const QString &table, qint64 titleRowId)
             .value(0)
             .value(0)
             .toString();
+    const Dialect &d = db.dialect();
     const QString name =
-        db.select(QStringLiteral("SELECT NOMEMP FROM PES085 WHERE %1 = ?1 COLLATE VODIRI "
-                                 "ORDER BY rowid LIMIT 1")
-                      .arg(SchemaKeys::withoutMaskSql(QStringLiteral("CNPCPF"))),
+        db.select(QStringLiteral("SELECT NOMEMP FROM PES085 WHERE %1 ORDER BY rowid LIMIT 1")
+                      .arg(d.textEquals(SchemaKeys::withoutMaskSql(QStringLiteral("CNPCPF")),
+                                        d.param(1, ColumnKind::Text))),
                   {SchemaKeys::withoutMask(taxId)})
             .value(0)
             .value(0)

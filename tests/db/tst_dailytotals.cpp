@@ -90,7 +90,7 @@ QStringList totals(Database &db)
 QStringList totalsAfresh(Database &db)
 {
     db.exec(QStringLiteral("SAVEPOINT afresh"));
-    for (const QString &sql : Schema::dailyTotalsRefill())
+    for (const QString &sql : Schema::dailyTotalsRefill(db.dialect()))
         db.exec(sql);
     const QStringList out = totals(db);
     db.exec(QStringLiteral("ROLLBACK TO afresh"));

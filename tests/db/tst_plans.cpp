@@ -431,7 +431,7 @@ void TestPlans::quickPathsGiveTheSameRows()
         if (plain.contains(QLatin1Char('?')))
             bound << p;
     QStringList expected;
-    const TranslatedSql t = SqlTranslator::translate(sql);
+    const TranslatedSql t = SqlTranslator::translate(sql, Dialect::sqlite());
     for (const auto &r : db.select(plain, bound)) {
         QStringList cells;
         for (int c = 0; c < r.size(); ++c) {

@@ -1,7 +1,9 @@
 // The statements of the pages made ready for SQLite: parameters, the kind each one
-// takes from its column, literals in double quotes, and SELECT * over joins.
+// takes from its column, literals in double quotes, and SELECT * over joins; and the
+// same statements as a PostgreSQL server is to be given them, as text.
 
 #include "db/DbError.h"
+#include "db/Dialect.h"
 #include "db/MainDatasets.h"
 #include "db/QueryDataset.h"
 #include "db/SqlTranslator.h"
@@ -60,6 +62,11 @@ private slots:
     void joinResultColumns();
     void explicitColumnsKeepTheirForm_data();
     void explicitColumnsKeepTheirForm();
+    void bothDialects_data();
+    void bothDialects();
+    void rowFormsInBothDialects_data();
+    void rowFormsInBothDialects();
+    void keyEqualityForms();
 
 private:
     QStringList run(const QString &sql, const QStringList &params);
@@ -187,7 +194,7 @@ void TestTranslator::parameters()
     QFETCH(QString, sql);
     QFETCH(QStringList, names);
     QFETCH(QString, kinds);
-    const TranslatedSql t = SqlTranslator::translate(sql);
+    const TranslatedSql t = SqlTranslator::translate(sql, Dialect::sqlite());
     QCOMPARE(t.paramNames, names);
     QCOMPARE(kindLetters(t.paramKinds), kinds);
 }
@@ -280,7 +287,7 @@ void TestTranslator::joinResultColumns()
     QFETCH(QString, column);
     QFETCH(QStringList, values);
 
-    const TranslatedSql t = SqlTranslator::translate(sql);
+    const TranslatedSql t = SqlTranslator::translate(sql, Dialect::sqlite());
     QCOMPARE(t.tables, tables);
     QCOMPARE(t.resultColumns.size(), 21 + 19);
     QCOMPARE(t.resultColumns[position].name, column);
@@ -330,6 +337,180 @@ void TestTranslator::explicitColumnsKeepTheirForm()
     q.open();
     QCOMPARE(q.recordCount(), 1);
     QCOMPARE(column.isEmpty() ? q.fieldText(0) : q.fieldText(column), expected);
+}
+
+void TestTranslator::bothDialects_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("sqlite");
+    QTest::addColumn<QString>("postgres");
+
+    QTest::newRow("typed parameters")
+        << "SELECT NUMTIT FROM CRE200 WHERE VLRTIT>=:Param1 AND DATVEN<>:Param2 AND NUMNFE = :N"
+        << "SELECT NUMTIT FROM CRE200 WHERE VLRTIT>=?1 AND DATVEN<>?2 AND NUMNFE = ?3"
+        << "SELECT NUMTIT FROM CRE200 WHERE VLRTIT>=CAST($1 AS numeric) AND DATVEN<>CAST($2 AS "
+           "date) AND NUMNFE = CAST($3 AS bigint)";
+    QTest::newRow("one parameter used twice, on the left")
+        << "SELECT NUMCON FROM TES310 WHERE :Param1 <= DATMOV AND DATMOV < :PARAM1"
+        << "SELECT NUMCON FROM TES310 WHERE ?1 <= DATMOV AND DATMOV < ?1"
+        << "SELECT NUMCON FROM TES310 WHERE CAST($1 AS date) <= DATMOV AND DATMOV < CAST($1 AS "
+           "date)";
+    QTest::newRow("insert values take their columns' kinds")
+        << "INSERT INTO CRE200 (NUMTIT, DATEMI, VLRTIT, NUMPAR) VALUES (:a, :b, :c, :d)"
+        << "INSERT INTO CRE200 (NUMTIT, DATEMI, VLRTIT, NUMPAR) VALUES (?1, ?2, ?3, ?4)"
+        << "INSERT INTO CRE200 (NUMTIT, DATEMI, VLRTIT, NUMPAR) VALUES (CAST($1 AS text), CAST($2 "
+           "AS date), CAST($3 AS numeric), CAST($4 AS bigint))";
+    QTest::newRow("percent assigned, key compared")
+        << "UPDATE PES085 SET JURMES = :pJUR WHERE CNPCPF = :pCNPCPF"
+        << "UPDATE PES085 SET JURMES = ?1 WHERE CNPCPF COLLATE NOCASE = ?3"
+        << "UPDATE PES085 SET JURMES = CAST($1 AS numeric) WHERE vodiri_fold(CNPCPF) COLLATE "
+           "\"C\" = vodiri_fold(CAST($2 AS text))";
+    QTest::newRow("text equality folds")
+        << "SELECT NUMTIT FROM CRE200 WHERE SITTIT = \"Aberto\" AND OBSTIT <> :o"
+        << "SELECT NUMTIT FROM CRE200 WHERE SITTIT COLLATE VODIRI = 'Aberto' AND OBSTIT COLLATE "
+           "VODIRI <> ?1"
+        << "SELECT NUMTIT FROM CRE200 WHERE vodiri_fold(SITTIT) = vodiri_fold('Aberto') AND "
+           "vodiri_fold(OBSTIT) <> vodiri_fold(CAST($1 AS text))";
+    QTest::newRow("key literal folded")
+        << "SELECT DATVEN FROM CRE200 WHERE NUMTIT = 'NF-Ação'"
+        << "SELECT DATVEN FROM CRE200 WHERE NUMTIT COLLATE NOCASE = 'nf-acao'"
+        << "SELECT DATVEN FROM CRE200 WHERE vodiri_fold(NUMTIT) COLLATE \"C\" = "
+           "vodiri_fold('NF-Ação')";
+    QTest::newRow("join folds ASCII case")
+        << "SELECT T.DATVEN FROM CRE200 T, PES085 P WHERE T.CNPCPF=P.CNPCPF"
+        << "SELECT T.DATVEN FROM CRE200 T, PES085 P WHERE T.CNPCPF COLLATE NOCASE=P.CNPCPF"
+        << "SELECT T.DATVEN FROM CRE200 T, PES085 P WHERE lower(T.CNPCPF COLLATE "
+           "\"C\")=lower(P.CNPCPF COLLATE \"C\")";
+    QTest::newRow("text LIKE, NOT LIKE")
+        << "SELECT CNPCPF FROM PES085 WHERE NOMEMP LIKE :a AND CIDEND NOT LIKE '%São%'"
+        << "SELECT CNPCPF FROM PES085 WHERE NOMEMP LIKE ?1 AND CIDEND NOT LIKE '%São%'"
+        << "SELECT CNPCPF FROM PES085 WHERE vodiri_fold(NOMEMP) LIKE vodiri_fold(CAST($1 AS "
+           "text)) ESCAPE '' AND vodiri_fold(CIDEND) NOT LIKE vodiri_fold('%São%') ESCAPE ''";
+    QTest::newRow("LIKE with its own escape")
+        << "SELECT NUMTIT FROM CRE200 WHERE OBSTIT LIKE :o ESCAPE '!'"
+        << "SELECT NUMTIT FROM CRE200 WHERE OBSTIT LIKE ?1 ESCAPE '!'"
+        << "SELECT NUMTIT FROM CRE200 WHERE vodiri_fold(OBSTIT) LIKE vodiri_fold(CAST($1 AS "
+           "text)) ESCAPE '!'";
+    QTest::newRow("column holding the pattern")
+        << "SELECT NUMCON FROM TES310 WHERE :h LIKE HISMOV"
+        << "SELECT NUMCON FROM TES310 WHERE ?1 LIKE HISMOV"
+        << "SELECT NUMCON FROM TES310 WHERE vodiri_fold(CAST($1 AS text)) LIKE vodiri_fold(HISMOV) "
+           "ESCAPE ''";
+    QTest::newRow("date and numbers matched as text")
+        << "SELECT NUMCON FROM TES310 WHERE DATMOV LIKE :d AND VLRMOV LIKE '%,5'"
+        << "SELECT NUMCON FROM TES310 WHERE vodiri_brdate(DATMOV) LIKE ?1 AND "
+           "vodiri_numtext(VLRMOV) LIKE '%,5'"
+        << "SELECT NUMCON FROM TES310 WHERE to_char(DATMOV, 'DD/MM/YYYY') LIKE CAST($1 AS text) "
+           "ESCAPE '' AND replace(trim_scale(VLRMOV)::text, '.', ',') LIKE '%,5' ESCAPE ''";
+    QTest::newRow("whole number matched as text")
+        << "SELECT NUMTIT FROM CAP100 WHERE NUMNFE LIKE :n"
+        << "SELECT NUMTIT FROM CAP100 WHERE vodiri_numtext(NUMNFE) LIKE ?1"
+        << "SELECT NUMTIT FROM CAP100 WHERE NUMNFE::text LIKE CAST($1 AS text) ESCAPE ''";
+    QTest::newRow("BETWEEN over text and dates")
+        << "SELECT CNPCPF FROM PES085 WHERE NOMEMP BETWEEN 'A' AND :z"
+        << "SELECT CNPCPF FROM PES085 WHERE NOMEMP COLLATE VODIRI BETWEEN 'A' AND ?1"
+        << "SELECT CNPCPF FROM PES085 WHERE vodiri_fold(NOMEMP) BETWEEN vodiri_fold('A') AND "
+           "vodiri_fold(CAST($1 AS text))";
+    QTest::newRow("date literal as ISO text")
+        << "SELECT NUMTIT FROM CRE200 WHERE DATVEN BETWEEN '01/01/2016' AND \"10/03/2016\""
+        << "SELECT NUMTIT FROM CRE200 WHERE DATVEN BETWEEN '2016-01-01' AND '2016-03-10'"
+        << "SELECT NUMTIT FROM CRE200 WHERE DATVEN BETWEEN '2016-01-01' AND '2016-03-10'";
+    QTest::newRow("text order folded, code point order")
+        << "SELECT NOMEMP FROM PES085 ORDER BY NOMEMP, JURMES LIMIT 5"
+        << "SELECT NOMEMP FROM PES085 ORDER BY NOMEMP COLLATE VODIRI, JURMES LIMIT 5"
+        << "SELECT NOMEMP FROM PES085 ORDER BY vodiri_fold(NOMEMP) COLLATE \"C\", JURMES LIMIT 5";
+    QTest::newRow("SELECT * lists the columns where a row carries its identity")
+        << "SELECT * FROM TES300 ORDER BY DESCON"
+        << "SELECT * FROM TES300 ORDER BY DESCON COLLATE VODIRI, TES300.rowid"
+        << "SELECT NUMCON, DESCON, DATABE, SALINI, OBSCON FROM TES300 ORDER BY vodiri_fold(DESCON) "
+           "COLLATE \"C\", TES300.rowid";
+}
+
+// The SQLite form is the one the suite runs on; the PostgreSQL form is pinned here
+// until a server runs it.
+void TestTranslator::bothDialects()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, sqlite);
+    QFETCH(QString, postgres);
+    QCOMPARE(SqlTranslator::translate(sql, Dialect::sqlite()).sql, sqlite);
+    QCOMPARE(SqlTranslator::translate(sql, Dialect::postgres()).sql, postgres);
+}
+
+void TestTranslator::rowFormsInBothDialects_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("postgres");
+    QTest::addColumn<QString>("rowIdSql");
+    QTest::addColumn<QString>("cursorSql");
+
+    const QString one = "SELECT * FROM TES300 WHERE DATABE >= :d";
+    QTest::newRow("one table, sqlite")
+        << one << false
+        << "SELECT TES300.rowid FROM TES300 WHERE DATABE >= ?1 ORDER BY TES300.rowid"
+        << "SELECT * FROM TES300 WHERE rowid IN (SELECT TES300.rowid FROM TES300 WHERE DATABE >= "
+           "?1) ORDER BY rowid";
+    QTest::newRow("one table, postgres")
+        << one << true
+        << "SELECT TES300.rowid FROM TES300 WHERE DATABE >= CAST($1 AS date) ORDER BY TES300.rowid"
+        << "SELECT NUMCON, DESCON, DATABE, SALINI, OBSCON FROM TES300 WHERE rowid IN (SELECT "
+           "TES300.rowid FROM TES300 WHERE DATABE >= CAST($1 AS date)) ORDER BY rowid";
+    // The unary "+" is SQLite's way to keep the join order it chose.
+    const QString join = "SELECT * FROM TES300, TES310 WHERE TES300.NUMCON = TES310.NUMCON";
+    QTest::newRow("join, sqlite")
+        << join << false
+        << "SELECT TES300.rowid, TES310.rowid FROM TES300, TES310 WHERE TES300.NUMCON COLLATE "
+           "NOCASE = TES310.NUMCON ORDER BY +TES300.rowid, +TES310.rowid"
+        << "SELECT * FROM TES300, TES310 WHERE TES300.NUMCON COLLATE NOCASE = TES310.NUMCON ORDER "
+           "BY +TES300.rowid, +TES310.rowid";
+    QTest::newRow("join, postgres")
+        << join << true
+        << "SELECT TES300.rowid, TES310.rowid FROM TES300, TES310 WHERE lower(TES300.NUMCON "
+           "COLLATE \"C\") = lower(TES310.NUMCON COLLATE \"C\") ORDER BY TES300.rowid, TES310.rowid"
+        << "SELECT TES300.NUMCON, TES300.DESCON, TES300.DATABE, TES300.SALINI, TES300.OBSCON, "
+           "TES310.NUMCON, TES310.DATMOV, TES310.DOCLAN, TES310.TIPMOV, TES310.CREDEB, "
+           "TES310.VLRMOV, TES310.HISMOV, TES310.CONMOV, TES310.EMICHE FROM TES300, TES310 WHERE "
+           "lower(TES300.NUMCON COLLATE \"C\") = lower(TES310.NUMCON COLLATE \"C\") ORDER BY "
+           "TES300.rowid, TES310.rowid";
+}
+
+// A SELECT * is kept as row identities and read forward in their order.
+void TestTranslator::rowFormsInBothDialects()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, postgres);
+    QFETCH(QString, rowIdSql);
+    QFETCH(QString, cursorSql);
+    const TranslatedSql t =
+        SqlTranslator::translate(sql, postgres ? Dialect::postgres() : Dialect::sqlite());
+    QCOMPARE(t.rowIdSql, rowIdSql);
+    QCOMPARE(t.cursorSql, cursorSql);
+}
+
+// On SQLite a key is found through its NOCASE index by the value the program folds
+// (a parameter of its own), and the keys with accents by a second form; a server
+// folds in SQL, so its statement has neither.
+void TestTranslator::keyEqualityForms()
+{
+    const QString sql = "SELECT DATVEN FROM CRE200 WHERE NUMTIT = :n AND SITTIT = :s";
+    const TranslatedSql lite = SqlTranslator::translate(sql, Dialect::sqlite());
+    QCOMPARE(lite.sql, QStringLiteral("SELECT DATVEN FROM CRE200 WHERE NUMTIT COLLATE NOCASE = ?3 "
+                                      "AND SITTIT COLLATE VODIRI = ?2"));
+    QCOMPARE(lite.foldedParams, QVector<int>{0});
+    QCOMPARE(lite.keyColumns, QStringList{"CRE200.NUMTIT"});
+    QCOMPARE(lite.unfoldedSql,
+             QStringLiteral("SELECT DATVEN FROM CRE200 WHERE NUMTIT COLLATE NOCASE IN (SELECT ?3 "
+                            "UNION ALL SELECT NUMTIT FROM CRE200 WHERE NUMTIT GLOB '*[^ -~]*' AND "
+                            "NUMTIT = ?1 COLLATE VODIRI)   AND SITTIT COLLATE VODIRI = ?2"));
+
+    const TranslatedSql pg = SqlTranslator::translate(sql, Dialect::postgres());
+    QCOMPARE(pg.sql, QStringLiteral("SELECT DATVEN FROM CRE200 WHERE vodiri_fold(NUMTIT) COLLATE "
+                                    "\"C\" = vodiri_fold(CAST($1 AS text)) AND vodiri_fold(SITTIT) "
+                                    "= vodiri_fold(CAST($2 AS text))"));
+    QVERIFY(pg.foldedParams.isEmpty());
+    QVERIFY(pg.keyColumns.isEmpty());
+    QVERIFY(pg.unfoldedSql.isEmpty());
+    QCOMPARE(pg.paramNames, lite.paramNames);
 }
 
 QTEST_GUILESS_MAIN(TestTranslator)
