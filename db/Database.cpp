@@ -110,7 +110,7 @@ void Database::create(const QString &path)
     attach();
     try {
         beginImmediate();
-        for (const QString &sql : Schema::createStatements())
+        for (const QString &sql : Schema::createStatements(dialect()))
             exec(sql);
         commit();
     } catch (...) {
