@@ -139,8 +139,8 @@ PGconn *connOf(const QSqlDatabase &db)
 {
     const QVariant v = db.driver()->handle();
     // Qt names the handle's type after libpq's struct.
-    if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 &&
-                         qstrcmp(v.typeName(), "pg_conn*") != 0))
+    if (!v.isValid() ||
+        (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0))
         return nullptr;
     return *static_cast<PGconn *const *>(v.data());
 }
@@ -206,7 +206,8 @@ PgEngine::Target PgEngine::target(const QString &connection)
     if (!options) {
         const QString reason = error ? QString::fromUtf8(error).trimmed() : QString();
         PQfreemem(error);
-        throw DbError(QStringLiteral("A conexão \"%1\" não é válida (%2).").arg(connection, reason));
+        throw DbError(
+            QStringLiteral("A conexão \"%1\" não é válida (%2).").arg(connection, reason));
     }
     QStringList rest;
     for (PQconninfoOption *o = options; o->keyword; ++o) {

@@ -36,8 +36,7 @@ public:
     static QString dollarParameters(const QString &sql);
     // A connection string or URI as the driver's host, port, database, user and
     // password, plus the options it passes through (sslmode, service, ...).
-    struct Target
-    {
+    struct Target {
         QString host;
         int port = -1;
         QString database;

@@ -92,19 +92,19 @@ void TestPgEngine::sqlStates_data()
     QTest::addColumn<QString>("state");
     QTest::addColumn<int>("category");
     const QList<std::pair<const char *, Failure>> rows = {
-        {"55P03", Failure::Busy},         {"40P01", Failure::Busy},
-        {"40001", Failure::Busy},         {"25006", Failure::ReadOnly},
-        {"53100", Failure::Full},         {"53200", Failure::NoMemory},
-        {"58030", Failure::Io},           {"XX001", Failure::Damage},
-        {"XX002", Failure::Damage},       {"23514", Failure::Constraint},
-        {"23505", Failure::Constraint},   {"22P02", Failure::Constraint},
-        {"22007", Failure::Constraint},   {"22008", Failure::Constraint},
-        {"22001", Failure::TooBig},       {"22003", Failure::TooBig},
-        {"54000", Failure::TooBig},       {"57014", Failure::Interrupted},
-        {"42501", Failure::Permission},   {"28P01", Failure::Permission},
-        {"08006", Failure::Unreachable},  {"08001", Failure::Unreachable},
-        {"57P01", Failure::Unreachable},  {"57P03", Failure::Unreachable},
-        {"42703", Failure::Other},        {"", Failure::Other},
+        {"55P03", Failure::Busy},        {"40P01", Failure::Busy},
+        {"40001", Failure::Busy},        {"25006", Failure::ReadOnly},
+        {"53100", Failure::Full},        {"53200", Failure::NoMemory},
+        {"58030", Failure::Io},          {"XX001", Failure::Damage},
+        {"XX002", Failure::Damage},      {"23514", Failure::Constraint},
+        {"23505", Failure::Constraint},  {"22P02", Failure::Constraint},
+        {"22007", Failure::Constraint},  {"22008", Failure::Constraint},
+        {"22001", Failure::TooBig},      {"22003", Failure::TooBig},
+        {"54000", Failure::TooBig},      {"57014", Failure::Interrupted},
+        {"42501", Failure::Permission},  {"28P01", Failure::Permission},
+        {"08006", Failure::Unreachable}, {"08001", Failure::Unreachable},
+        {"57P01", Failure::Unreachable}, {"57P03", Failure::Unreachable},
+        {"42703", Failure::Other},       {"", Failure::Other},
     };
     for (const auto &[state, category] : rows)
         QTest::newRow(*state ? state : "none") << QString::fromLatin1(state) << int(category);
@@ -123,10 +123,12 @@ void TestPgEngine::dollarParameters_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("numbered") << "SELECT 1 FROM T WHERE A = ?1 AND B = ?2"
                               << "SELECT 1 FROM T WHERE A = $1 AND B = $2";
-    QTest::newRow("two digits, repeated") << "?10 + ?1 + ?10" << "$10 + $1 + $10";
+    QTest::newRow("two digits, repeated") << "?10 + ?1 + ?10"
+                                          << "$10 + $1 + $10";
     QTest::newRow("inside quoted text") << "SELECT '?1', ?1, 'it''s ?2'"
                                         << "SELECT '?1', $1, 'it''s ?2'";
-    QTest::newRow("already the server's") << "A = $3" << "A = $3";
+    QTest::newRow("already the server's") << "A = $3"
+                                          << "A = $3";
 }
 
 void TestPgEngine::dollarParameters()
@@ -147,12 +149,19 @@ void TestPgEngine::connectionStrings_data()
     QTest::addColumn<QString>("described");
 
     QTest::newRow("URI") << "postgresql://ana@servidor:5433/vodiri?sslmode=require"
-                         << "servidor" << 5433 << "vodiri" << "ana" << "sslmode=require"
+                         << "servidor" << 5433 << "vodiri"
+                         << "ana"
+                         << "sslmode=require"
                          << "banco \"vodiri\" no servidor \"servidor\"";
     QTest::newRow("key and value") << "host=/tmp/x dbname='livro caixa' user=postgres"
-                                   << "/tmp/x" << -1 << "livro caixa" << "postgres" << ""
+                                   << "/tmp/x" << -1 << "livro caixa"
+                                   << "postgres"
+                                   << ""
                                    << "banco \"livro caixa\" no servidor \"/tmp/x\"";
-    QTest::newRow("service only") << "service=vodiri" << "" << -1 << "" << "" << "service=vodiri"
+    QTest::newRow("service only") << "service=vodiri"
+                                  << "" << -1 << ""
+                                  << ""
+                                  << "service=vodiri"
                                   << "banco \"\" no servidor \"localhost\"";
 }
 
@@ -226,8 +235,8 @@ void TestPgEngine::serverFailuresBecomeSentences_data()
                                     << int(Failure::Constraint) << "não aceita um dos valores";
     QTest::newRow("too big") << "INSERT INTO T (V) VALUES (1e20)" << int(Failure::TooBig)
                              << "grande demais";
-    QTest::newRow("unknown column") << "SELECT NAO_EXISTE FROM T" << int(Failure::Other)
-                                    << "Erro no banco";
+    QTest::newRow("unknown column")
+        << "SELECT NAO_EXISTE FROM T" << int(Failure::Other) << "Erro no banco";
 }
 
 void TestPgEngine::serverFailuresBecomeSentences()
