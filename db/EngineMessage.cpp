@@ -14,6 +14,28 @@ QString backupFolder(const QString &filePath)
         QFileInfo(filePath).absoluteDir().absoluteFilePath(QStringLiteral("backup")));
 }
 
+namespace {
+
+// The sentences that name no place: the same for the file and for a server.
+QString placeless(Failure failure)
+{
+    switch (failure) {
+    case Failure::NoMemory:
+        return QStringLiteral("Memória insuficiente para concluir a operação");
+    case Failure::Constraint:
+        return QStringLiteral("O registro não foi gravado: o banco de dados não aceita um dos "
+                              "valores");
+    case Failure::TooBig:
+        return QStringLiteral("O valor é grande demais para ser gravado");
+    case Failure::Interrupted:
+        return QStringLiteral("A operação foi interrompida");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
 QString reason(Failure failure)
 {
     switch (failure) {
@@ -100,22 +122,15 @@ QString text(Failure failure, const QString &engineText, const QString &filePath
             sentence = QStringLiteral("Sem permissão para usar o arquivo \"%1\"").arg(name);
             break;
         case Failure::NoMemory:
-            sentence = QStringLiteral("Memória insuficiente para concluir a operação");
-            break;
         case Failure::Constraint:
-            sentence = QStringLiteral("O registro não foi gravado: o banco de dados não aceita um "
-                                      "dos valores");
-            break;
         case Failure::TooBig:
-            sentence = QStringLiteral("O valor é grande demais para ser gravado");
+        case Failure::Interrupted:
+            sentence = placeless(failure);
             break;
         case Failure::Unreachable:
             sentence = QStringLiteral("A conexão com o servidor do banco de dados foi perdida ou "
                                       "não pôde ser feita; verifique a rede e tente de novo. O "
                                       "que estava sendo digitado continua na tela");
-            break;
-        case Failure::Interrupted:
-            sentence = QStringLiteral("A operação foi interrompida");
             break;
         default:
             sentence = QStringLiteral("Erro no banco de dados do arquivo \"%1\"").arg(name);
@@ -165,17 +180,10 @@ QString serverText(Failure failure, const QString &engineText, const QString &se
                        .arg(server);
         break;
     case Failure::NoMemory:
-        sentence = QStringLiteral("Memória insuficiente para concluir a operação");
-        break;
     case Failure::Constraint:
-        sentence = QStringLiteral("O registro não foi gravado: o banco de dados não aceita um "
-                                  "dos valores");
-        break;
     case Failure::TooBig:
-        sentence = QStringLiteral("O valor é grande demais para ser gravado");
-        break;
     case Failure::Interrupted:
-        sentence = QStringLiteral("A operação foi interrompida");
+        sentence = placeless(failure);
         break;
     default:
         sentence = QStringLiteral("Erro no %1").arg(server);
