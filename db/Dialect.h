@@ -14,6 +14,10 @@
 // it writes out unchanged. "Folded" means compared ignoring case and accents, as
 // TextFold compares: through the collation VODIRI and the connection's like() on
 // SQLite, through vodiri_fold() on PostgreSQL.
+// The advisory lock that every write to a server's books takes for its transaction:
+// one writer at a time, as on the file.
+inline constexpr qint64 serverWriterLock = 0x564F44497269; // "VODIri"
+
 class Dialect
 {
 public:

@@ -178,6 +178,27 @@ QStringList serverFunctions()
                            "\"und-x-icu\") $$")};
 }
 
+// On a server every statement that writes a table of the books, whatever program
+// runs it, first takes the writers' lock (so that a tool's write cannot interleave
+// with the program's and deadlock on the daily totals) and moves on the change
+// counter that the program's caches key on.
+QStringList serverWriteStatements()
+{
+    QStringList out{
+        QStringLiteral("CREATE TABLE IF NOT EXISTS VODIRI_ALTERACAO (CONTADOR BIGINT NOT NULL)"),
+        QStringLiteral("INSERT INTO VODIRI_ALTERACAO (CONTADOR) SELECT 0 WHERE NOT EXISTS "
+                       "(SELECT 1 FROM VODIRI_ALTERACAO)"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION vodiri_escrita() RETURNS trigger LANGUAGE "
+                       "plpgsql AS $$ BEGIN PERFORM pg_advisory_xact_lock(%1); UPDATE "
+                       "VODIRI_ALTERACAO SET CONTADOR = CONTADOR + 1; RETURN NULL; END $$")
+            .arg(serverWriterLock)};
+    for (const TableInfo &t : tables())
+        out << QStringLiteral("CREATE OR REPLACE TRIGGER TR_%1_ESCRITA BEFORE INSERT OR UPDATE OR "
+                              "DELETE ON %1 FOR EACH STATEMENT EXECUTE FUNCTION vodiri_escrita()")
+                   .arg(t.name);
+    return out;
+}
+
 } // namespace
 
 const QVector<TableInfo> &tables()
@@ -234,6 +255,8 @@ QStringList createStatements(const Dialect &d)
         out << SchemaKeys::triggerStatements();
     out << SettlementHistory::createStatements(d);
     out << bankLinesStatements(d);
+    if (!lite)
+        out << serverWriteStatements();
     out << d.setVersion(version);
     return out;
 }

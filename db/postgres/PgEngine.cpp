@@ -16,11 +16,6 @@
 
 namespace {
 
-// Every write of the program, of any PC, takes this lock for its transaction: one
-// writer at a time, as on the file, so that a check made inside a write still holds
-// when the write follows.
-constexpr qint64 writerLock = 0x564F44497269; // "VODIri"
-
 class PgStatement final : public EngineStatement
 {
 public:
@@ -344,7 +339,9 @@ bool PgEngine::beginWrite()
     // One statement at a time: the driver reports the failure of the first only.
     if (!exec(QStringLiteral("BEGIN")))
         return false;
-    if (exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(writerLock)))
+    // Every write of the program, of any PC, takes this lock for its transaction, so
+    // that a check made inside a write still holds when the write follows.
+    if (exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(serverWriterLock)))
         return true;
     const EngineFailure failure = m_failure;
     exec(QStringLiteral("ROLLBACK"));

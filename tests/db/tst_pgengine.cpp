@@ -6,6 +6,7 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/Schema.h"
 #include "db/SqlStatement.h"
 #include "db/postgres/PgEngine.h"
 
@@ -85,6 +86,7 @@ private slots:
     void writersTakeTurns();
     void readOnlyConnectionRefusesWrites();
     void unreachableServerIsNamed();
+    void serverLayoutKeepsTotalsAndCountsWrites();
 };
 
 void TestPgEngine::sqlStates_data()
@@ -328,6 +330,46 @@ void TestPgEngine::unreachableServerIsNamed()
                  qPrintable(e.message()));
     }
     QVERIFY(!db.isOpen());
+}
+
+void TestPgEngine::serverLayoutKeepsTotalsAndCountsWrites()
+{
+    ServerScratch scratch;
+    NEED_SERVER(scratch);
+    Database db;
+    db.openServer(scratch.connection());
+    db.beginImmediate();
+    for (const QString &sql : Schema::createStatements(Dialect::postgres()))
+        db.exec(sql);
+    db.commit();
+    QCOMPARE(db.select(QStringLiteral("SELECT VERSAO FROM VODIRI_VERSAO")).value(0).value(0),
+             QVariant(qint64(Schema::version)));
+
+    const Database::ChangeStamp before = db.changeStamp();
+    {
+        // Another program's writes, outside any transaction of the program's: the
+        // tables' own triggers keep the totals and move the counter.
+        Database other;
+        other.openServer(scratch.connection());
+        other.exec(QStringLiteral(
+            "INSERT INTO TES310 (NUMCON, DATMOV, CREDEB, VLRMOV) VALUES "
+            "('001', '2016-03-10', 'Crédito', 300000.00), ('001', '2016-03-10', 'Débito', 0.3), "
+            "('002', '2016-03-11', 'Crédito', 12.3456), ('003', NULL, 'Crédito', 5)"));
+        other.exec(QStringLiteral("UPDATE TES310 SET DATMOV = '2016-03-12' WHERE NUMCON = '002'"));
+        other.exec(QStringLiteral("DELETE FROM TES310 WHERE VLRMOV = 0.3"));
+    }
+    QVERIFY(!(db.changeStamp() == before));
+
+    const auto totals = db.select(
+        QStringLiteral("SELECT CAST(DIA AS text), SITUACAO, UNIDADES FROM RESUMO_DIA WHERE ORIGEM "
+                       "= 'TES310' AND UNIDADES <> 0 ORDER BY 1, 2"));
+    const auto recount = db.select(QStringLiteral(
+        "SELECT CAST(DATMOV AS text), CREDEB, SUM(CAST(ROUND(VLRMOV * 10000) AS BIGINT)) FROM "
+        "TES310 WHERE DATMOV IS NOT NULL GROUP BY 1, 2 ORDER BY 1, 2"));
+    QCOMPARE(totals, recount);
+    QCOMPARE(totals.size(), 2);
+    // Three million units of a ten-thousandth: beyond a 32-bit integer.
+    QCOMPARE(totals.value(0).value(2), QVariant(qint64(3000000000)));
 }
 
 QTEST_GUILESS_MAIN(TestPgEngine)
