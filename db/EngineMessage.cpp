@@ -127,11 +127,6 @@ QString text(Failure failure, const QString &engineText, const QString &filePath
         case Failure::Interrupted:
             sentence = placeless(failure);
             break;
-        case Failure::Unreachable:
-            sentence = QStringLiteral("A conexão com o servidor do banco de dados foi perdida ou "
-                                      "não pôde ser feita; verifique a rede e tente de novo. O "
-                                      "que estava sendo digitado continua na tela");
-            break;
         default:
             sentence = QStringLiteral("Erro no banco de dados do arquivo \"%1\"").arg(name);
             break;

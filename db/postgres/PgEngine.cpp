@@ -5,7 +5,6 @@
 #include "db/StoredValue.h"
 #include "db/Values.h"
 
-#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -112,7 +111,6 @@ private:
 // The highest $n a statement names.
 int parametersOf(const QString &sql)
 {
-    static const QRegularExpression mark(QStringLiteral("\\$(\\d+)"));
     int highest = 0;
     bool quoted = false;
     for (int i = 0; i < sql.size(); ++i) {
