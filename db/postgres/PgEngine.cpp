@@ -4,6 +4,7 @@
 #include "db/SqlStatement.h"
 #include "db/StoredValue.h"
 #include "db/Values.h"
+#include "db/postgres/ConnectionFailure.h"
 
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -315,9 +316,14 @@ PgEngine::PgEngine(const QString &connection)
         QSqlDatabase::removeDatabase(m_connectionName);
         throw DbError(text);
     };
-    if (!m_db.open())
-        refuse(QStringLiteral("Não foi possível conectar ao %1: %2")
-                   .arg(describe(t), m_db.lastError().databaseText().trimmed()));
+    if (!m_db.open()) {
+        const QString text = m_db.lastError().databaseText().simplified();
+        const QString why = ConnectionFailure::reason(text);
+        refuse(why.isEmpty()
+                   ? QStringLiteral("Não foi possível conectar ao %1: %2").arg(describe(t), text)
+                   : QStringLiteral("Não foi possível conectar ao %1: %2 (%3).")
+                         .arg(describe(t), why, text));
+    }
     // Dates travel as ISO text and are read as such; a day-first text is refused
     // rather than taken month-first. A row held by another user's write waits, then
     // fails as "in use" instead of waiting forever.
