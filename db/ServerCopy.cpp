@@ -185,6 +185,12 @@ QVector<Table> copy(Database &file, Database &server,
     qint64 done = 0;
     server.beginImmediate();
     try {
+        // The rows arrive as the file holds them: the triggers that judge each new
+        // key and keep the daily totals row by row stand aside (a file of an earlier
+        // layout may hold repeated keys, which it keeps, as it does), and the totals
+        // are counted once at the end. The writers' lock is held by this write.
+        for (const TableInfo &t : Schema::tables())
+            server.exec(QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER USER").arg(t.name));
         for (const Source &s : all) {
             copyTable(file, server, s, done, total, progress);
             const QVector<qint64> mine = figures(file, s);
@@ -204,6 +210,11 @@ QVector<Table> copy(Database &file, Database &server,
                                  Money::fromUnits(theirs.value(a + 1)).text()));
             out << Table{s.table, mine.value(0), int(s.amounts.size())};
         }
+        for (const TableInfo &t : Schema::tables())
+            server.exec(QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER USER").arg(t.name));
+        for (const QString &sql : Schema::dailyTotalsRefill(server.dialect()))
+            server.exec(sql);
+        server.exec(QStringLiteral("UPDATE VODIRI_ALTERACAO SET CONTADOR = CONTADOR + 1"));
         server.commit();
     } catch (...) {
         server.rollback();

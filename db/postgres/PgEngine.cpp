@@ -36,6 +36,8 @@ public:
             m_identity.isEmpty() ? sql : sql + QStringLiteral(" RETURNING ") + m_identity);
         if (!m_prepared)
             m_engine.noteFailure(m_query.lastError());
+        // A place no value was given for is null, as on the file.
+        clearBindings();
     }
     bool prepared() const { return m_prepared; }
 
@@ -81,8 +83,7 @@ public:
     {
         m_query.finish();
         m_executed = false;
-        for (int i = 0; i < m_parameters; ++i)
-            m_query.bindValue(i, QVariant(QMetaType::fromType<QString>()));
+        clearBindings();
     }
 
     int columnCount() const override { return m_query.record().count(); }
@@ -121,6 +122,12 @@ public:
     }
 
 private:
+    void clearBindings()
+    {
+        for (int i = 0; i < m_parameters; ++i)
+            m_query.bindValue(i, QVariant(QMetaType::fromType<QString>()));
+    }
+
     PgEngine &m_engine;
     mutable QSqlQuery m_query;
     int m_parameters = 0;

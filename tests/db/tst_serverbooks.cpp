@@ -283,6 +283,10 @@ void TestServerBooks::copyKeepsEveryRowWithItsIdentity()
                              "'Crédito', 99999999999.9999, 'Depósito 💰 ação' FROM TES300 "
                              "LIMIT 1"));
     file.exec(QStringLiteral("DELETE FROM TES310 WHERE rowid = 3"));
+    // A file of an earlier layout may repeat a key, which it keeps; so does the copy.
+    file.exec(QStringLiteral("DROP TRIGGER TR_TES300_NUMCON_CHAVE_INS"));
+    file.exec(QStringLiteral("INSERT INTO TES300 (NUMCON, DESCON) SELECT lower(NUMCON), 'Outra' "
+                             "FROM TES300 LIMIT 1"));
 
     Database books;
     QVector<ServerCopy::Table> copied;
