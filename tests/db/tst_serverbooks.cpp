@@ -14,6 +14,7 @@
 #include "db/ServerCopy.h"
 #include "db/SettlementHistory.h"
 #include "db/StoredValue.h"
+#include "db/TableDataset.h"
 #include "db/postgres/ConnectionFailure.h"
 #include "db/postgres/ServerLayout.h"
 #include "sample/SampleData.h"
@@ -96,6 +97,7 @@ private slots:
     void booksAreLaidOutOnlyInAnEmptyDatabase();
     void serverRefusesRepeatedKeys_data();
     void serverRefusesRepeatedKeys();
+    void aUserWithRightsOnTheTablesOnlyKeepsTheBooks();
     void copyKeepsEveryRowWithItsIdentity();
     void copyIsWholeOrNothing();
     void startFromTheConnectionFile_data();
@@ -266,6 +268,56 @@ void TestServerBooks::serverRefusesRepeatedKeys()
                 .arg(table, column, repeat, first));
     QCOMPARE(db.select(QStringLiteral("SELECT count(*) FROM %1").arg(table)).value(0).value(0),
              QVariant(qint64(2)));
+}
+
+void TestServerBooks::aUserWithRightsOnTheTablesOnlyKeepsTheBooks()
+{
+    ServerDatabase server;
+    NEED_SERVER(server);
+    {
+        Database owner;
+        owner.createServer(server.connection());
+    }
+    // The rights the manual gives the users of every day: the rows of the program's
+    // tables, and nothing of their layout.
+    const QString user =
+        QStringLiteral("loja_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString database = server.connection().section(QStringLiteral("dbname="), 1);
+    for (const QString &sql :
+         {QStringLiteral("CREATE ROLE %1 LOGIN"),
+          QStringLiteral("GRANT CONNECT ON DATABASE %2 TO %1"),
+          QStringLiteral("GRANT USAGE ON SCHEMA public TO %1"),
+          QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO "
+                         "%1"),
+          QStringLiteral("GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO %1")})
+        server.exec(QString(sql)
+                        .replace(QStringLiteral("%1"), user)
+                        .replace(QStringLiteral("%2"), database));
+    const QString connection = server.connection() + QStringLiteral(" user=") + user;
+    QString refusal;
+    {
+        Database db;
+        db.openServerBooks(connection);
+        TableDataset accounts(db, QStringLiteral("TES300"));
+        accounts.open();
+        accounts.insert();
+        accounts.setFieldText(QStringLiteral("NUMCON"), QStringLiteral("CX-1"));
+        accounts.setFieldText(QStringLiteral("DESCON"), QStringLiteral("Caixa da loja"));
+        accounts.post();
+        accounts.edit();
+        accounts.setFieldText(QStringLiteral("DESCON"), QStringLiteral("Caixa"));
+        accounts.post();
+        refusal = failureOf([&] { db.exec(QStringLiteral("DROP TABLE TES310")); });
+    }
+    QVERIFY2(refusal.startsWith(QStringLiteral("Sem permissão para usar o banco")),
+             qPrintable(refusal));
+    Database check;
+    check.openServerBooks(server.connection());
+    QCOMPARE(check.select(QStringLiteral("SELECT NUMCON, DESCON FROM TES300")),
+             QVector<QVector<QVariant>>({{QStringLiteral("CX-1"), QStringLiteral("Caixa")}}));
+    check.close();
+    server.exec(QStringLiteral("DROP OWNED BY %1").arg(user));
+    server.exec(QStringLiteral("DROP ROLE %1").arg(user));
 }
 
 void TestServerBooks::copyKeepsEveryRowWithItsIdentity()
