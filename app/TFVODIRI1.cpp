@@ -65,7 +65,7 @@ TFVODIRI1::TFVODIRI1(MainDatasets &data, QWidget *parent)
     m_payables = new TitlePage(data, TitleKind::Payable);
     // The transfer dialog reads the accounts over a connection of its own to the
     // same file; it lives as long as the window and is shown again for each transfer.
-    m_transferDialog = new TForm_TESTC(data.database().path(), this);
+    m_transferDialog = new TForm_TESTC(data.database().location(), this);
     m_treasury = new TreasuryPage(data, m_transferDialog);
     m_accounts = new AccountsPage(data);
     m_partySearch = new PartySearchPage(data);

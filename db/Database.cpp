@@ -53,6 +53,7 @@ void Database::open(const QString &path, const std::function<void()> &beforeWrit
                                QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
     m_readOnly = SqliteEngine::checkFile(path);
     m_path = path;
+    m_location = path;
     if (beforeWrites)
         beforeWrites();
     attach();
@@ -81,9 +82,12 @@ void Database::open(const QString &path, const std::function<void()> &beforeWrit
     m_openedDataVersion = dataVersion();
 }
 
-void Database::openReadOnly(const QString &path)
+void Database::openReadOnly(const QString &location)
 {
-    open(path);
+    if (!QFileInfo::exists(location) && isServerConnection(location))
+        openServerBooks(location);
+    else
+        open(location);
     if (!m_engine->setReadOnlyConnection()) {
         const QString text = lastError();
         close();
@@ -97,6 +101,7 @@ void Database::openServer(const QString &connection)
     m_engine = std::make_unique<PgEngine>(connection);
     m_opening = ++openings;
     m_path = PgEngine::describe(PgEngine::target(connection));
+    m_location = connection;
     m_readOnly = false;
     m_server = true;
 }
@@ -166,6 +171,7 @@ void Database::create(const QString &path)
         throw DbError(
             QStringLiteral("O arquivo \"%1\" já existe e não será substituído.").arg(path));
     m_path = path;
+    m_location = path;
     m_readOnly = false;
     attach();
     try {

@@ -46,9 +46,10 @@ public:
               const std::function<bool()> &whileChecking = {});
     // Creates a new, empty data file; refuses to touch an existing one.
     void create(const QString &path);
-    // Opens an existing data file as open() does, then refuses every write made
+    // Opens the books at `location` (a data file, or a server's connection; see
+    // location()) as open() or openServerBooks() do, then refuses every write made
     // through this connection (a dialog that only reads beside the main connection).
-    void openReadOnly(const QString &path);
+    void openReadOnly(const QString &location);
     // Connects to a database on a PostgreSQL server (a libpq connection string or
     // URI), as it is: nothing is checked or laid out (the commands that create the
     // books, and tests). Throws DbError naming the server and the reason when it
@@ -66,6 +67,8 @@ public:
     void close();
     bool isOpen() const { return m_engine != nullptr; }
     const QString &path() const { return m_path; }
+    // What opens the same books again: the file's path, or the server's connection.
+    const QString &location() const { return m_location; }
     // The file, its folder or its medium cannot be written: everything is read,
     // every write is refused with a message saying so.
     bool isReadOnly() const { return m_readOnly; }
@@ -127,6 +130,7 @@ private:
 
     std::unique_ptr<Engine> m_engine;
     QString m_path;
+    QString m_location;
     quint64 m_opening = 0; // which open of the program's this is
     int m_depth = 0;       // transactions begun and not yet ended, the outermost first
     qint64 m_openedDataVersion = -1;

@@ -24,7 +24,8 @@ class TForm_TESTC : public QDialog
 public:
     enum Result { Undecided = 0, Cancelled = 1, Finished = 2 };
 
-    // `dataFile` is the file the accounts are read from.
+    // `dataFile` is where the accounts are read from: the data file, or the server's
+    // connection (Database::location()).
     explicit TForm_TESTC(const QString &dataFile, QWidget *parent = nullptr);
     ~TForm_TESTC() override;
 

@@ -98,6 +98,7 @@ private slots:
     void serverRefusesRepeatedKeys_data();
     void serverRefusesRepeatedKeys();
     void aUserWithRightsOnTheTablesOnlyKeepsTheBooks();
+    void aReadingConnectionOpensWhereTheMainOneIs();
     void copyKeepsEveryRowWithItsIdentity();
     void copyIsWholeOrNothing();
     void startFromTheConnectionFile_data();
@@ -318,6 +319,26 @@ void TestServerBooks::aUserWithRightsOnTheTablesOnlyKeepsTheBooks()
     check.close();
     server.exec(QStringLiteral("DROP OWNED BY %1").arg(user));
     server.exec(QStringLiteral("DROP ROLE %1").arg(user));
+}
+
+void TestServerBooks::aReadingConnectionOpensWhereTheMainOneIs()
+{
+    ServerDatabase server;
+    NEED_SERVER(server);
+    SampleData::createOnServer(server.connection(), QDate(2026, 6, 15));
+    Database main;
+    main.openServerBooks(server.connection());
+    // The transfer dialog reads the accounts through a connection of its own.
+    Database reader;
+    reader.openReadOnly(main.location());
+    QVERIFY(reader.isServer());
+    QCOMPARE(reader.select(QStringLiteral("SELECT count(*) FROM TES300")),
+             main.select(QStringLiteral("SELECT count(*) FROM TES300")));
+    const QString refusal = failureOf([&] { reader.exec(QStringLiteral("DELETE FROM TES310")); });
+    QVERIFY2(refusal.startsWith(QStringLiteral("A conexão com o banco")), qPrintable(refusal));
+    QVERIFY(refusal.contains(QStringLiteral("só permite consulta")));
+    QVERIFY(main.select(QStringLiteral("SELECT count(*) FROM TES310")).value(0).value(0).toInt() >
+            0);
 }
 
 void TestServerBooks::copyKeepsEveryRowWithItsIdentity()
