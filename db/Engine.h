@@ -25,6 +25,8 @@ enum class Failure {
     TooBig,      // a value beyond what can be stored
     Interrupted, // the operation was stopped
     Unreachable, // the server cannot be reached or went away
+    Conflict,    // the server undid a write that crossed another user's (deadlock,
+                 // serialization); the same write may succeed when run again
     Other,
 };
 
@@ -87,4 +89,12 @@ public:
     // Every later write of this connection is refused.
     virtual bool setReadOnlyConnection() = 0;
     virtual EngineFailure lastFailure() const = 0;
+
+    // Whether the connection was found gone (a server stopped, a network cut). Every
+    // statement then fails as Unreachable until reconnect() succeeds.
+    virtual bool connectionLost() const { return false; }
+    // Connects again after a loss, with the connection's settings. A transaction open
+    // at the loss is gone with it. Statements prepared before are prepared again on
+    // the new connection at their next use. False while the server is still away.
+    virtual bool reconnect() { return false; }
 };

@@ -19,13 +19,9 @@ class PgStatement final : public EngineStatement
 {
 public:
     PgStatement(PgEngine &engine, const QString &sql, int parameters)
-        : m_engine(engine), m_query(engine.connection()), m_parameters(parameters)
+        : m_engine(engine), m_sql(sql), m_parameters(parameters), m_bound(parameters)
     {
-        m_query.setForwardOnly(false); // buffered: other statements may run meanwhile
-        m_query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        m_prepared = m_query.prepare(sql);
-        if (!m_prepared)
-            m_engine.noteFailure(m_query.lastError());
+        prepareOnConnection();
     }
     bool prepared() const { return m_prepared; }
 
@@ -36,6 +32,7 @@ public:
         QVariant v = StoredValue::normalised(value);
         if (v.isNull())
             v = QVariant(QMetaType::fromType<QString>());
+        m_bound[index - 1] = v;
         m_query.bindValue(index - 1, v);
         return true;
     }
@@ -44,6 +41,14 @@ public:
     {
         if (!m_executed) {
             m_engine.clearFailure();
+            if (m_engine.connectionLost()) {
+                m_engine.noteLost();
+                return Step::Failed;
+            }
+            // A connection made again since the statement was prepared knows nothing
+            // of it: it is prepared there, with the values bound so far.
+            if (m_generation != m_engine.generation() && !prepareOnConnection())
+                return Step::Failed;
             if (!m_query.exec()) {
                 m_engine.noteFailure(m_query.lastError());
                 return Step::Failed;
@@ -61,8 +66,10 @@ public:
     {
         m_query.finish();
         m_executed = false;
-        for (int i = 0; i < m_parameters; ++i)
-            m_query.bindValue(i, QVariant(QMetaType::fromType<QString>()));
+        for (int i = 0; i < m_parameters; ++i) {
+            m_bound[i] = QVariant(QMetaType::fromType<QString>());
+            m_query.bindValue(i, m_bound[i]);
+        }
     }
 
     int columnCount() const override { return m_query.record().count(); }
@@ -101,9 +108,30 @@ public:
     }
 
 private:
+    bool prepareOnConnection()
+    {
+        m_generation = m_engine.generation();
+        m_executed = false;
+        m_query = QSqlQuery(m_engine.connection());
+        m_query.setForwardOnly(false); // buffered: other statements may run meanwhile
+        m_query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        m_prepared = m_query.prepare(m_sql);
+        if (!m_prepared) {
+            m_engine.noteFailure(m_query.lastError());
+            return false;
+        }
+        for (int i = 0; i < m_parameters; ++i)
+            if (m_bound[i].isValid())
+                m_query.bindValue(i, m_bound[i]);
+        return true;
+    }
+
     PgEngine &m_engine;
+    QString m_sql;
     mutable QSqlQuery m_query;
     int m_parameters = 0;
+    QVector<QVariant> m_bound;
+    quint64 m_generation = 0;
     bool m_prepared = false;
     bool m_executed = false;
 };
@@ -145,9 +173,10 @@ Failure PgEngine::category(const QString &state)
     if (state.isEmpty())
         return Failure::Other;
     const QString cls = state.left(2);
-    if (state == QLatin1String("55P03") || state == QLatin1String("40P01") ||
-        state == QLatin1String("40001"))
+    if (state == QLatin1String("55P03"))
         return Failure::Busy;
+    if (state == QLatin1String("40P01") || state == QLatin1String("40001"))
+        return Failure::Conflict;
     if (state == QLatin1String("25006"))
         return Failure::ReadOnly;
     if (state == QLatin1String("53100"))
@@ -233,48 +262,103 @@ QString PgEngine::describe(const Target &t)
     return QStringLiteral("banco \"%1\" no servidor \"%2\"").arg(database, server);
 }
 
-PgEngine::PgEngine(const QString &connection)
-    : m_connectionName(QStringLiteral("vodiri-pg-") +
-                       QUuid::createUuid().toString(QUuid::WithoutBraces))
+PgEngine::PgEngine(const QString &connection) : m_target(target(connection))
 {
-    const Target t = target(connection);
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
-    if (!m_db.isValid()) {
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_connectionName);
-        throw DbError(QStringLiteral("O driver QPSQL do Qt não está instalado; instale o pacote "
-                                     "libqt6sql6-psql para usar o servidor."));
-    }
-    m_db.setHostName(t.host);
-    if (t.port > 0)
-        m_db.setPort(t.port);
-    m_db.setDatabaseName(t.database);
-    m_db.setUserName(t.user);
-    m_db.setPassword(t.password);
-    m_db.setConnectOptions(t.options);
-    const auto refuse = [this](const QString &text) {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_connectionName);
-        throw DbError(text);
-    };
-    if (!m_db.open())
-        refuse(QStringLiteral("Não foi possível conectar ao %1: %2")
-                   .arg(describe(t), m_db.lastError().databaseText().trimmed()));
-    // Dates travel as ISO text and are read as such; a day-first text is refused
-    // rather than taken month-first. A row held by another user's write waits, then
-    // fails as "in use" instead of waiting forever.
-    if (!exec(QStringLiteral("SET DateStyle = 'ISO, YMD'; SET lock_timeout = '10s'; "
-                             "SET client_min_messages = warning")))
-        refuse(QStringLiteral("Não foi possível preparar a conexão com o %1 (%2).")
-                   .arg(describe(t), m_failure.engineText));
+    QString reason;
+    if (!connect(reason))
+        throw DbError(reason);
 }
 
 PgEngine::~PgEngine()
 {
+    disconnect();
+    for (const QString &name : std::as_const(m_retired))
+        QSqlDatabase::removeDatabase(name);
+}
+
+bool PgEngine::connect(QString &reason)
+{
+    // Each connection has a name of its own: the statements of a lost one keep its
+    // driver and never speak to the new one.
+    m_connectionName =
+        QStringLiteral("vodiri-pg-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+    if (!m_db.isValid()) {
+        disconnect();
+        reason = QStringLiteral("O driver QPSQL do Qt não está instalado; instale o pacote "
+                                "libqt6sql6-psql para usar o servidor.");
+        m_failure = {Failure::Other, reason};
+        return false;
+    }
+    m_db.setHostName(m_target.host);
+    if (m_target.port > 0)
+        m_db.setPort(m_target.port);
+    m_db.setDatabaseName(m_target.database);
+    m_db.setUserName(m_target.user);
+    m_db.setPassword(m_target.password);
+    m_db.setConnectOptions(m_target.options);
+    if (!m_db.open()) {
+        const QString why = m_db.lastError().databaseText().trimmed();
+        reason = QStringLiteral("Não foi possível conectar ao %1: %2").arg(describe(m_target), why);
+        m_failure = {Failure::Unreachable, why};
+        disconnect();
+        return false;
+    }
+    m_lost = false;
+    // Dates travel as ISO text and are read as such; a day-first text is refused
+    // rather than taken month-first. A row held by another user's write waits, then
+    // fails as "in use" instead of waiting forever.
+    bool set = exec(QStringLiteral("SET DateStyle = 'ISO, YMD'; SET lock_timeout = '10s'; "
+                                   "SET client_min_messages = warning"));
+    if (set && m_readOnlyConnection)
+        set = exec(QStringLiteral("SET default_transaction_read_only = on"));
+    if (!set) {
+        reason = QStringLiteral("Não foi possível preparar a conexão com o %1 (%2).")
+                     .arg(describe(m_target), m_failure.engineText);
+        const EngineFailure failure = m_failure;
+        disconnect();
+        m_failure = failure;
+        return false;
+    }
+    ++m_generation;
+    return true;
+}
+
+void PgEngine::disconnect()
+{
     m_db.close();
     m_db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_connectionName);
+    if (!m_connectionName.isEmpty())
+        QSqlDatabase::removeDatabase(m_connectionName);
+    m_connectionName.clear();
+}
+
+bool PgEngine::reconnect()
+{
+    if (!m_lost)
+        return true;
+    const QString lostText = m_lostText;
+    if (!m_connectionName.isEmpty()) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        m_retired << m_connectionName;
+        m_connectionName.clear();
+    }
+    QString reason;
+    if (connect(reason))
+        return true;
+    // Still away: the failure keeps saying so, and the next try connects again.
+    m_lost = true;
+    m_failure.category = Failure::Unreachable;
+    if (m_failure.engineText.isEmpty())
+        m_failure.engineText = lostText;
+    m_lostText = m_failure.engineText;
+    return false;
+}
+
+void PgEngine::noteLost()
+{
+    m_failure = {Failure::Unreachable, m_lostText};
 }
 
 void PgEngine::noteFailure(const QSqlError &error)
@@ -282,11 +366,13 @@ void PgEngine::noteFailure(const QSqlError &error)
     m_failure = {category(error.nativeErrorCode()), error.databaseText().trimmed()};
     if (m_failure.engineText.isEmpty())
         m_failure.engineText = error.text();
-    // A connection that dropped says so in its state rather than in a SQLSTATE.
-    if (error.nativeErrorCode().isEmpty()) {
-        PGconn *conn = connOf(m_db);
-        if (!conn || PQstatus(conn) == CONNECTION_BAD)
-            m_failure.category = Failure::Unreachable;
+    // A connection that dropped says so in its state, whatever the SQLSTATE (a
+    // server shutting down sends one, a cut cable none).
+    PGconn *conn = connOf(m_db);
+    if (!conn || PQstatus(conn) == CONNECTION_BAD) {
+        m_failure.category = Failure::Unreachable;
+        m_lost = true;
+        m_lostText = m_failure.engineText;
     }
 }
 
@@ -301,6 +387,10 @@ void PgEngine::noteWrite(int rows, const QVariant &insertId)
 std::unique_ptr<EngineStatement> PgEngine::prepare(const QString &sql)
 {
     clearFailure();
+    if (m_lost) {
+        noteLost();
+        return nullptr;
+    }
     const QString text = dollarParameters(sql);
     auto st = std::make_unique<PgStatement>(*this, text, parametersOf(text));
     if (!st->prepared())
@@ -311,6 +401,10 @@ std::unique_ptr<EngineStatement> PgEngine::prepare(const QString &sql)
 bool PgEngine::exec(const QString &sql)
 {
     clearFailure();
+    if (m_lost) {
+        noteLost();
+        return false;
+    }
     QSqlQuery q(m_db);
     if (!q.exec(sql)) {
         noteFailure(q.lastError());
@@ -324,6 +418,10 @@ qint64 PgEngine::othersChangeStamp()
     // Every write of any PC, this one's included, moves the counter that the tables'
     // statement triggers keep.
     clearFailure();
+    if (m_lost) {
+        noteLost();
+        return -1;
+    }
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("SELECT CONTADOR FROM VODIRI_ALTERACAO")) || !q.next()) {
         noteFailure(q.lastError());
@@ -334,26 +432,37 @@ qint64 PgEngine::othersChangeStamp()
 
 bool PgEngine::beginWrite()
 {
-    // One statement at a time: the driver reports the failure of the first only.
-    if (!exec(QStringLiteral("BEGIN")))
-        return false;
-    // Every write of the program, of any PC, takes this lock for its transaction, so
-    // that a check made inside a write still holds when the write follows.
-    if (exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(serverWriterLock)))
-        return true;
-    const EngineFailure failure = m_failure;
-    exec(QStringLiteral("ROLLBACK"));
-    m_failure = failure;
-    return false;
+    // A deadlock or a serialization failure met while taking the lock has undone
+    // nothing but the empty transaction: it is begun once more.
+    for (int attempt = 0;; ++attempt) {
+        // One statement at a time: the driver reports the failure of the first only.
+        if (!exec(QStringLiteral("BEGIN")))
+            return false;
+        // Every write of the program, of any PC, takes this lock for its transaction,
+        // so that a check made inside a write still holds when the write follows.
+        if (exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(serverWriterLock)))
+            return true;
+        const EngineFailure failure = m_failure;
+        if (!m_lost)
+            exec(QStringLiteral("ROLLBACK"));
+        m_failure = failure;
+        if (failure.category != Failure::Conflict || attempt > 0)
+            return false;
+    }
 }
 
 bool PgEngine::inTransaction() const
 {
+    if (m_lost)
+        return false; // a transaction open at the loss went with the connection
     PGconn *conn = connOf(m_db);
     return conn && PQtransactionStatus(conn) != PQTRANS_IDLE;
 }
 
 bool PgEngine::setReadOnlyConnection()
 {
-    return exec(QStringLiteral("SET default_transaction_read_only = on"));
+    if (!exec(QStringLiteral("SET default_transaction_read_only = on")))
+        return false;
+    m_readOnlyConnection = true;
+    return true;
 }

@@ -29,6 +29,8 @@ public:
     bool inTransaction() const override;
     bool setReadOnlyConnection() override;
     EngineFailure lastFailure() const override { return m_failure; }
+    bool connectionLost() const override { return m_lost; }
+    bool reconnect() override;
 
     // The category of a five-character SQLSTATE.
     static Failure category(const QString &sqlState);
@@ -52,12 +54,31 @@ public:
     void noteFailure(const class QSqlError &error);
     void noteWrite(int rows, const QVariant &insertId);
     void clearFailure() { m_failure = {}; }
+    // Fails as Unreachable, with the words of the loss, without touching the dead
+    // connection.
+    void noteLost();
     QSqlDatabase &connection() { return m_db; }
+    // Moves on with every new connection: a statement prepared under an earlier one is
+    // prepared again before it runs.
+    quint64 generation() const { return m_generation; }
 
 private:
+    // Opens the connection and applies its settings; on failure the reason is the
+    // user's sentence and nothing stays open.
+    bool connect(QString &reason);
+    void disconnect();
+
+    Target m_target;
     QString m_connectionName;
     QSqlDatabase m_db;
+    // Lost connections, closed but kept: a statement still reading the rows it had
+    // read before the loss reads them through its own.
+    QStringList m_retired;
     EngineFailure m_failure;
+    QString m_lostText; // the server's or the library's words when the connection went
+    quint64 m_generation = 0;
+    bool m_lost = false;
+    bool m_readOnlyConnection = false;
     int m_changes = 0;
     qint64 m_totalChanges = 0;
     qint64 m_lastInsertId = -1;

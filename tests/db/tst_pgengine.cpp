@@ -94,8 +94,8 @@ void TestPgEngine::sqlStates_data()
     QTest::addColumn<QString>("state");
     QTest::addColumn<int>("category");
     const QList<std::pair<const char *, Failure>> rows = {
-        {"55P03", Failure::Busy},        {"40P01", Failure::Busy},
-        {"40001", Failure::Busy},        {"25006", Failure::ReadOnly},
+        {"55P03", Failure::Busy},        {"40P01", Failure::Conflict},
+        {"40001", Failure::Conflict},    {"25006", Failure::ReadOnly},
         {"53100", Failure::Full},        {"53200", Failure::NoMemory},
         {"58030", Failure::Io},          {"XX001", Failure::Damage},
         {"XX002", Failure::Damage},      {"23514", Failure::Constraint},
