@@ -5,6 +5,7 @@
 #include "db/StoredValue.h"
 #include "db/Values.h"
 
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,8 +20,13 @@ class PgStatement final : public EngineStatement
 {
 public:
     PgStatement(PgEngine &engine, const QString &sql, int parameters)
-        : m_engine(engine), m_sql(sql), m_parameters(parameters), m_bound(parameters)
+        : m_engine(engine), m_sql(sql), m_parameters(parameters),
+          m_bound(parameters, QVariant(QMetaType::fromType<QString>()))
     {
+        static const QRegularExpression insert(QStringLiteral("^\\s*INSERT\\s+INTO\\s+(\\w+)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        if (const auto m = insert.match(sql); m.hasMatch())
+            m_insertInto = m.captured(1);
         prepareOnConnection();
     }
     bool prepared() const { return m_prepared; }
@@ -54,8 +60,19 @@ public:
                 return Step::Failed;
             }
             m_executed = true;
-            if (!m_query.isSelect())
-                m_engine.noteWrite(m_query.numRowsAffected(), m_query.lastInsertId());
+            const QSqlRecord record = m_query.record();
+            m_columns.clear();
+            for (int c = 0; c < record.count(); ++c) {
+                // Names the server folded to lower case read as the program wrote them.
+                const QString name = record.fieldName(c);
+                m_columns << (name == name.toLower() ? name.toUpper() : name);
+            }
+            if (!m_query.isSelect()) {
+                const int rows = m_query.numRowsAffected();
+                m_engine.noteWrite(rows, m_insertInto.isEmpty() || rows <= 0
+                                             ? QVariant()
+                                             : m_engine.insertedRowId(m_insertInto));
+            }
         }
         if (m_query.isSelect() && m_query.next())
             return Step::Row;
@@ -72,13 +89,10 @@ public:
         }
     }
 
-    int columnCount() const override { return m_query.record().count(); }
-    QString columnName(int column) const override
-    {
-        // Names the server folded to lower case read as the program wrote them.
-        const QString name = m_query.record().fieldName(column);
-        return name == name.toLower() ? name.toUpper() : name;
-    }
+    // The columns of the last run: the driver describes a result, not a statement,
+    // and a statement reset for reuse is still asked what it returns.
+    int columnCount() const override { return int(m_columns.size()); }
+    QString columnName(int column) const override { return m_columns.value(column); }
     int parameterCount() const override { return m_parameters; }
     QVariant value(int column) const override
     {
@@ -120,14 +134,17 @@ private:
             m_engine.noteFailure(m_query.lastError());
             return false;
         }
+        // Every place has a value, null where none was bound: the server wants as many
+        // as the statement names.
         for (int i = 0; i < m_parameters; ++i)
-            if (m_bound[i].isValid())
-                m_query.bindValue(i, m_bound[i]);
+            m_query.bindValue(i, m_bound[i]);
         return true;
     }
 
     PgEngine &m_engine;
     QString m_sql;
+    QString m_insertInto; // the table an INSERT adds rows to
+    QStringList m_columns;
     mutable QSqlQuery m_query;
     int m_parameters = 0;
     QVector<QVariant> m_bound;
@@ -208,14 +225,28 @@ QString PgEngine::dollarParameters(const QString &sql)
     QString out;
     out.reserve(sql.size());
     bool quoted = false;
+    int highest = 0; // a bare ? takes the number after the highest so far, as on the file
     for (int i = 0; i < sql.size(); ++i) {
         const QChar c = sql.at(i);
         if (c == u'\'')
             quoted = !quoted;
-        if (!quoted && c == u'?' && i + 1 < sql.size() && sql.at(i + 1).isDigit())
-            out += u'$';
-        else
+        if (quoted || (c != u'?' && c != u'$')) {
             out += c;
+            continue;
+        }
+        int j = i + 1;
+        while (j < sql.size() && sql.at(j).isDigit())
+            ++j;
+        if (j > i + 1) {
+            highest = std::max(highest, sql.mid(i + 1, j - i - 1).toInt());
+            out += u'$';
+            out += QStringView(sql).mid(i + 1, j - i - 1);
+            i = j - 1;
+        } else if (c == u'?') {
+            out += QStringLiteral("$%1").arg(++highest);
+        } else {
+            out += c;
+        }
     }
     return out;
 }
@@ -374,6 +405,22 @@ void PgEngine::noteFailure(const QSqlError &error)
         m_lost = true;
         m_lostText = m_failure.engineText;
     }
+}
+
+QVariant PgEngine::insertedRowId(const QString &table)
+{
+    // The table's own identity, not the session's last number: a trigger may draw
+    // from another sequence after the insert. A table without one gives nothing, and
+    // the query cannot fail (which would spoil the transaction it runs in).
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral(
+        "SELECT currval(pg_get_serial_sequence(c.oid::regclass::text, 'rowid')) FROM pg_class "
+        "c JOIN pg_attribute a ON a.attrelid = c.oid WHERE c.oid = to_regclass($1) AND "
+        "a.attname = 'rowid' AND a.attidentity <> ''"));
+    q.bindValue(0, table);
+    if (!q.exec() || !q.next())
+        return QVariant();
+    return q.value(0);
 }
 
 void PgEngine::noteWrite(int rows, const QVariant &insertId)

@@ -53,6 +53,8 @@ public:
     // Bookkeeping of the statements.
     void noteFailure(const class QSqlError &error);
     void noteWrite(int rows, const QVariant &insertId);
+    // The identity of the row just inserted into `table`; null without one.
+    QVariant insertedRowId(const QString &table);
     void clearFailure() { m_failure = {}; }
     // Fails as Unreachable, with the words of the loss, without touching the dead
     // connection.

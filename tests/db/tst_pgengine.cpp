@@ -4,6 +4,7 @@
 // back in the program's forms, that the server's failures reach the user as the
 // program's sentences, and that writes take turns.
 
+#include "ServerScratch.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Schema.h"
@@ -17,43 +18,6 @@
 #include <memory>
 
 namespace {
-
-// A database of the test's own on the throwaway server, dropped at the end.
-class ServerScratch
-{
-public:
-    ServerScratch()
-    {
-        m_server = qEnvironmentVariable("VODIRI_TEST_PG");
-        if (m_server.isEmpty())
-            return;
-        m_name = QStringLiteral("ws_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
-        Database admin;
-        admin.openServer(m_server + QStringLiteral(" dbname=postgres"));
-        admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE vodiri_tpl").arg(m_name));
-    }
-    ~ServerScratch()
-    {
-        if (m_name.isEmpty())
-            return;
-        try {
-            Database admin;
-            admin.openServer(m_server + QStringLiteral(" dbname=postgres"));
-            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
-        } catch (const DbError &) {
-        }
-    }
-    bool available() const { return !m_server.isEmpty(); }
-    QString connection() const { return m_server + QStringLiteral(" dbname=") + m_name; }
-
-private:
-    QString m_server;
-    QString m_name;
-};
-
-#define NEED_SERVER(scratch)                                                                       \
-    if (!(scratch).available())                                                                    \
-    QSKIP("VODIRI_TEST_PG is not set: no throwaway server")
 
 QString failureText(Database &db, const QString &sql)
 {
@@ -131,6 +95,10 @@ void TestPgEngine::dollarParameters_data()
                                         << "SELECT '?1', $1, 'it''s ?2'";
     QTest::newRow("already the server's") << "A = $3"
                                           << "A = $3";
+    QTest::newRow("bare marks, counted on") << "UPDATE T SET A = ? WHERE B = ? AND C = '?'"
+                                            << "UPDATE T SET A = $1 WHERE B = $2 AND C = '?'";
+    QTest::newRow("bare after numbered") << "A = ?2 OR B = ? OR C = ?1"
+                                         << "A = $2 OR B = $3 OR C = $1";
 }
 
 void TestPgEngine::dollarParameters()
