@@ -7,6 +7,7 @@
 #include "ServerScratch.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/EngineMessage.h"
 #include "db/Schema.h"
 #include "db/SqlStatement.h"
 #include "db/postgres/PgEngine.h"
@@ -43,6 +44,8 @@ private slots:
     void connectionStrings_data();
     void connectionStrings();
 
+    void serverSentences_data();
+    void serverSentences();
     void valuesInTheProgramsForms();
     void serverFailuresBecomeSentences_data();
     void serverFailuresBecomeSentences();
@@ -151,6 +154,36 @@ void TestPgEngine::connectionStrings()
     QCOMPARE(t.user, user);
     QCOMPARE(t.options, options);
     QCOMPARE(PgEngine::describe(t), described);
+}
+
+void TestPgEngine::serverSentences_data()
+{
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("in use") << int(Failure::Busy)
+                            << "O registro está sendo gravado por outro usuário do banco \"b\" no "
+                               "servidor \"s\"; tente de novo em instantes (motivo).";
+    QTest::newRow("crossed writes")
+        << int(Failure::Conflict)
+        << "A gravação cruzou com a de outro usuário do banco \"b\" no servidor \"s\" e foi "
+           "desfeita pelo servidor; nada foi gravado. Tente de novo em instantes (motivo).";
+    QTest::newRow("lost connection")
+        << int(Failure::Unreachable)
+        << "A conexão com o banco \"b\" no servidor \"s\" foi perdida ou não pôde ser feita; "
+           "verifique a rede e tente de novo. O que estava sendo digitado continua na tela "
+           "(motivo).";
+    QTest::newRow("permission") << int(Failure::Permission)
+                                << "Sem permissão para usar o banco \"b\" no servidor \"s\" "
+                                   "(motivo).";
+}
+
+void TestPgEngine::serverSentences()
+{
+    QFETCH(int, category);
+    QFETCH(QString, sentence);
+    QCOMPARE(EngineMessage::serverText(Failure(category), QStringLiteral("motivo"),
+                                       QStringLiteral("banco \"b\" no servidor \"s\"")),
+             sentence);
 }
 
 void TestPgEngine::valuesInTheProgramsForms()

@@ -15,7 +15,9 @@
 #include <QSet>
 #include <QtTest>
 
+#include <future>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -104,6 +106,8 @@ class TestSharing : public QObject
 
 private slots:
     void usersShareRowsAndTitles();
+    void checkedRowIsHeldUntilTheWriteEnds();
+    void postCrossedByADeadlockRunsAgain();
 };
 
 void TestSharing::usersShareRowsAndTitles()
@@ -216,6 +220,113 @@ void TestSharing::usersShareRowsAndTitles()
     qInfo("%d users x %d operations: %d edits posted, %d titles settled, %d refusals, "
           "0 lost updates, 0 double settlements, %lld ms",
           users, operations, edits, settled, refusals, elapsed);
+}
+
+// Between the check that nobody changed the row and the end of the write, the row is
+// the writer's: another user cannot take it, while the rows beside it stay free.
+void TestSharing::checkedRowIsHeldUntilTheWriteEnds()
+{
+    ServerScratch scratch;
+    NEED_SERVER(scratch);
+    Database db;
+    db.openServer(scratch.connection());
+    ServerScratch::createBooks(db);
+    fillBooks(db, 2, 0);
+    Database other;
+    other.openServer(scratch.connection());
+
+    TableDataset parties(db, QStringLiteral("PES085"));
+    parties.open();
+    const qint64 held = parties.currentRowId();
+    parties.moveTo(1);
+    const qint64 free = parties.currentRowId();
+    parties.moveTo(0);
+    const auto take = [&other](qint64 id) {
+        try {
+            other.select(
+                QStringLiteral("SELECT 1 FROM PES085 WHERE rowid = %1 FOR UPDATE NOWAIT").arg(id));
+        } catch (const DbError &) {
+            return other.lastFailure();
+        }
+        return Failure::None;
+    };
+    QVector<Failure> seen;
+    // Nothing changed: no statement of the post's own writes the row, only its check
+    // holds it.
+    parties.edit();
+    parties.attachWrite([&] { seen << take(held) << take(free); });
+    parties.post();
+    QCOMPARE(seen, (QVector<Failure>{Failure::Busy, Failure::None}));
+    QCOMPARE(take(held), Failure::None);
+}
+
+// Another program holds the row the post checks and then waits for the writers' lock
+// that the post holds: the server undoes the post to break the deadlock, and the post
+// runs once more, after the other program, and succeeds.
+void TestSharing::postCrossedByADeadlockRunsAgain()
+{
+    ServerScratch scratch;
+    NEED_SERVER(scratch);
+    Database db;
+    db.openServer(scratch.connection());
+    ServerScratch::createBooks(db);
+    fillBooks(db, 1, 0);
+    TableDataset parties(db, QStringLiteral("PES085"));
+    parties.open();
+    const qint64 id = parties.currentRowId();
+    parties.edit();
+    parties.setFieldText(QStringLiteral("NOMEMP"), QStringLiteral("Depois do impasse"));
+
+    std::promise<void> rowTaken;
+    bool sawPostAgain = false;
+    QString otherError;
+    std::thread other([&] {
+        try {
+            Database x;
+            x.openServer(scratch.connection());
+            // Never the one the server undoes.
+            x.exec(QStringLiteral("SET deadlock_timeout = '60s'"));
+            x.exec(QStringLiteral("BEGIN"));
+            x.select(QStringLiteral("SELECT 1 FROM PES085 WHERE rowid = %1 FOR UPDATE").arg(id));
+            rowTaken.set_value();
+            const auto waiting = [&x](const char *kind) {
+                for (int i = 0; i < 6000; ++i) {
+                    if (x.select(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted "
+                                                "AND locktype = '%1'")
+                                     .arg(QLatin1String(kind)))
+                            .value(0)
+                            .value(0)
+                            .toLongLong() > 0)
+                        return true;
+                    QThread::msleep(10);
+                }
+                return false;
+            };
+            // The post waits for the row; then this one waits for the post's lock.
+            if (waiting("transactionid") || waiting("tuple")) {
+                x.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(serverWriterLock));
+                // The post, undone, begins again and waits for the lock this one holds.
+                sawPostAgain = waiting("advisory");
+            }
+            x.exec(QStringLiteral("COMMIT"));
+        } catch (const DbError &e) {
+            otherError = e.message();
+        }
+    });
+    rowTaken.get_future().wait();
+    QString refusal;
+    try {
+        parties.post();
+    } catch (const DbError &e) {
+        refusal = e.message();
+    }
+    other.join();
+    QVERIFY2(otherError.isEmpty(), qPrintable(otherError));
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    QVERIFY(sawPostAgain);
+    QCOMPARE(parties.state(), DatasetState::Browse);
+    QCOMPARE(db.select(QStringLiteral("SELECT NOMEMP FROM PES085")).value(0).value(0),
+             QVariant(QStringLiteral("Depois do impasse")));
 }
 
 QTEST_GUILESS_MAIN(TestSharing)
