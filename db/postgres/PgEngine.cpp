@@ -29,6 +29,7 @@ public:
             m_insertInto = m.captured(1);
         prepareOnConnection();
     }
+    ~PgStatement() override { m_engine.release(std::move(m_query)); }
     bool prepared() const { return m_prepared; }
 
     bool bind(int index, const QVariant &value) override
@@ -302,6 +303,7 @@ PgEngine::PgEngine(const QString &connection) : m_target(target(connection))
 
 PgEngine::~PgEngine()
 {
+    m_held.clear();
     disconnect();
     for (const QString &name : std::as_const(m_retired))
         QSqlDatabase::removeDatabase(name);
@@ -369,6 +371,7 @@ bool PgEngine::reconnect()
     if (!m_lost)
         return true;
     const QString lostText = m_lostText;
+    m_held.clear();
     if (!m_connectionName.isEmpty()) {
         m_db.close();
         m_db = QSqlDatabase();
@@ -438,6 +441,7 @@ std::unique_ptr<EngineStatement> PgEngine::prepare(const QString &sql)
         noteLost();
         return nullptr;
     }
+    releaseHeld();
     const QString text = dollarParameters(sql);
     auto st = std::make_unique<PgStatement>(*this, text, parametersOf(text));
     if (!st->prepared())
@@ -452,12 +456,33 @@ bool PgEngine::exec(const QString &sql)
         noteLost();
         return false;
     }
+    releaseHeld();
     QSqlQuery q(m_db);
     if (!q.exec(sql)) {
         noteFailure(q.lastError());
         return false;
     }
+    releaseHeld(); // after a rollback the server takes the statements' release again
     return true;
+}
+
+void PgEngine::release(QSqlQuery &&query)
+{
+    // The driver frees a statement on the server as it lets it go; a transaction that
+    // failed refuses that, and the statement would stay there for the whole session.
+    // It is let go once the transaction has ended.
+    PGconn *conn = connOf(m_db);
+    if (!m_lost && conn && PQtransactionStatus(conn) == PQTRANS_INERROR)
+        m_held.push_back(std::move(query));
+}
+
+void PgEngine::releaseHeld()
+{
+    if (m_held.empty())
+        return;
+    PGconn *conn = connOf(m_db);
+    if (m_lost || !conn || PQtransactionStatus(conn) != PQTRANS_INERROR)
+        m_held.clear();
 }
 
 qint64 PgEngine::othersChangeStamp()

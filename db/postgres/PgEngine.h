@@ -3,6 +3,9 @@
 #include "db/Engine.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <vector>
 
 // The books on a PostgreSQL server, through Qt's QPSQL driver. Statements are
 // prepared on the server with $n parameters and read buffered, so that several may
@@ -53,6 +56,8 @@ public:
     // Bookkeeping of the statements.
     void noteFailure(const class QSqlError &error);
     void noteWrite(int rows, const QVariant &insertId);
+    // Takes a statement's query as the statement goes; see release in the source.
+    void release(QSqlQuery &&query);
     // The identity of the row just inserted into `table`; null without one.
     QVariant insertedRowId(const QString &table);
     void clearFailure() { m_failure = {}; }
@@ -69,6 +74,7 @@ private:
     // user's sentence and nothing stays open.
     bool connect(QString &reason);
     void disconnect();
+    void releaseHeld();
 
     Target m_target;
     QString m_connectionName;
@@ -76,6 +82,9 @@ private:
     // Lost connections, closed but kept: a statement still reading the rows it had
     // read before the loss reads them through its own.
     QStringList m_retired;
+    // Queries of statements gone while their transaction had failed, let go once it
+    // has ended.
+    std::vector<QSqlQuery> m_held;
     EngineFailure m_failure;
     QString m_lostText; // the server's or the library's words when the connection went
     quint64 m_generation = 0;
