@@ -249,10 +249,7 @@ QStringList createStatements(const Dialect &d)
     }
     out << indexStatements(d);
     out << dailyTotalsStatements(d);
-    // The triggers that keep the keys unique are the file's own: a server keeps
-    // them in the program for now.
-    if (lite)
-        out << SchemaKeys::triggerStatements();
+    out << SchemaKeys::triggerStatements(d);
     out << SettlementHistory::createStatements(d);
     out << bankLinesStatements(d);
     if (!lite)
@@ -434,6 +431,14 @@ QStringList serverIndexStatements(const Dialect &d)
             if (isKeyColumn(t.name, c.name))
                 out << QStringLiteral("IX_%1_%2 ON %1 ((%3))")
                            .arg(t.name, c.name, d.keyOperand(c.name));
+    // The titles' side of their joins with the parties and with the movements, so
+    // that a search that finds a few parties by name reaches their titles through
+    // an index rather than a walk over every title.
+    for (const char *title : {"CRE200", "CAP100"})
+        for (const char *column : {"CNPCPF", "DOCLAN"})
+            out << QStringLiteral("IX_%1_%2_JUNCAO ON %1 ((%3))")
+                       .arg(QLatin1String(title), QLatin1String(column),
+                            d.joinOperand(QLatin1String(column)));
     out << QStringLiteral("IX_PES085_CNPCPF_JUNCAO ON PES085 ((%1))")
                .arg(d.joinOperand(QStringLiteral("CNPCPF")))
         << QStringLiteral("IX_TES300_NUMCON_JUNCAO ON TES300 ((%1))")
@@ -512,7 +517,11 @@ QStringList replacedIndexStatements()
 bool upgrade(Database &db)
 {
     const Dialect &d = db.dialect();
-    const int current = db.select(d.versionQuery()).value(0).value(0).toInt();
+    // A server's tables laid out by hand have no version yet.
+    const bool versioned = d.isSqlite() || !db.select(d.tableExists(d.param(1, ColumnKind::Text)),
+                                                      {QStringLiteral("VODIRI_VERSAO")})
+                                                .isEmpty();
+    const int current = versioned ? db.select(d.versionQuery()).value(0).value(0).toInt() : 0;
     const bool totals = hasDailyTotals(db);
     const bool keyTriggers = SchemaKeys::hasTriggers(db);
     const bool history = SettlementHistory::exists(db);
@@ -526,11 +535,13 @@ bool upgrade(Database &db)
     // its triggers) is mended the same way. Keys that the file already repeats stay:
     // the key triggers judge only what is written from now on.
     QStringList statements = replacedIndexStatements();
+    // A server's folding and its writers' lock come before anything that uses them.
+    if (!d.isSqlite())
+        statements = serverFunctions() + serverWriteStatements() + statements;
     statements << indexStatements(d);
     if (!totals)
         statements << dailyTotalsStatements(d) << dailyTotalsRefill(d);
-    if (d.isSqlite())
-        statements << SchemaKeys::triggerStatements();
+    statements << SchemaKeys::triggerStatements(d);
     // The settlements made from now on are recorded; earlier ones have no record.
     statements << SettlementHistory::createStatements(d);
     statements << bankLinesStatements(d);

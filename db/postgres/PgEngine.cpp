@@ -4,6 +4,7 @@
 #include "db/SqlStatement.h"
 #include "db/StoredValue.h"
 #include "db/Values.h"
+#include "db/postgres/ConnectionFailure.h"
 
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -23,10 +24,13 @@ public:
         : m_engine(engine), m_sql(sql), m_parameters(parameters),
           m_bound(parameters, QVariant(QMetaType::fromType<QString>()))
     {
-        static const QRegularExpression insert(QStringLiteral("^\\s*INSERT\\s+INTO\\s+(\\w+)"),
-                                               QRegularExpression::CaseInsensitiveOption);
-        if (const auto m = insert.match(sql); m.hasMatch())
-            m_insertInto = m.captured(1);
+        // An insert into a table with a row identity hands the new row's back in
+        // its own answer. Asking the session afterwards (lastval) fails, and spoils
+        // the transaction, when no identity was drawn (a copied row keeps its own,
+        // an update draws none).
+        const QString table = PgEngine::insertTarget(sql);
+        if (!table.isEmpty())
+            m_identity = engine.identityColumn(table);
         prepareOnConnection();
     }
     ~PgStatement() override { m_engine.release(std::move(m_query)); }
@@ -68,13 +72,19 @@ public:
                 const QString name = record.fieldName(c);
                 m_columns << (name == name.toLower() ? name.toUpper() : name);
             }
-            if (!m_query.isSelect()) {
-                const int rows = m_query.numRowsAffected();
-                m_engine.noteWrite(rows, m_insertInto.isEmpty() || rows <= 0
-                                             ? QVariant()
-                                             : m_engine.insertedRowId(m_insertInto));
+            if (!m_identity.isEmpty()) {
+                // The rows' identities are the insert's answer, not rows to step to.
+                QVariant last;
+                while (m_query.next())
+                    last = m_query.value(0);
+                m_engine.noteWrite(m_query.numRowsAffected(), last);
+                return Step::Done;
             }
+            if (!m_query.isSelect())
+                m_engine.noteWrite(m_query.numRowsAffected(), QVariant());
         }
+        if (!m_identity.isEmpty())
+            return Step::Done;
         if (m_query.isSelect() && m_query.next())
             return Step::Row;
         return Step::Done;
@@ -130,7 +140,8 @@ private:
         m_query = QSqlQuery(m_engine.connection());
         m_query.setForwardOnly(false); // buffered: other statements may run meanwhile
         m_query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        m_prepared = m_query.prepare(m_sql);
+        m_prepared = m_query.prepare(
+            m_identity.isEmpty() ? m_sql : m_sql + QStringLiteral(" RETURNING ") + m_identity);
         if (!m_prepared) {
             m_engine.noteFailure(m_query.lastError());
             return false;
@@ -144,7 +155,7 @@ private:
 
     PgEngine &m_engine;
     QString m_sql;
-    QString m_insertInto; // the table an INSERT adds rows to
+    QString m_identity; // the column an insert returns; empty for other statements
     QStringList m_columns;
     mutable QSqlQuery m_query;
     int m_parameters = 0;
@@ -224,32 +235,55 @@ Failure PgEngine::category(const QString &state)
 QString PgEngine::dollarParameters(const QString &sql)
 {
     QString out;
-    out.reserve(sql.size());
+    out.reserve(sql.size() + 8);
     bool quoted = false;
-    int highest = 0; // a bare ? takes the number after the highest so far, as on the file
+    int highest = 0;
     for (int i = 0; i < sql.size(); ++i) {
         const QChar c = sql.at(i);
         if (c == u'\'')
             quoted = !quoted;
-        if (quoted || (c != u'?' && c != u'$')) {
+        if (quoted || c != u'?') {
             out += c;
             continue;
         }
         int j = i + 1;
         while (j < sql.size() && sql.at(j).isDigit())
             ++j;
-        if (j > i + 1) {
-            highest = std::max(highest, sql.mid(i + 1, j - i - 1).toInt());
-            out += u'$';
-            out += QStringView(sql).mid(i + 1, j - i - 1);
-            i = j - 1;
-        } else if (c == u'?') {
-            out += QStringLiteral("$%1").arg(++highest);
-        } else {
-            out += c;
-        }
+        // A bare mark takes the number after the highest one so far, as the file's
+        // engine numbers it.
+        const int n = j > i + 1 ? sql.mid(i + 1, j - i - 1).toInt() : highest + 1;
+        highest = std::max(highest, n);
+        out += u'$' + QString::number(n);
+        i = j - 1;
     }
     return out;
+}
+
+QString PgEngine::insertTarget(const QString &sql)
+{
+    static const QRegularExpression insert(
+        QStringLiteral("^\\s*INSERT\\s+INTO\\s+([A-Za-z_][A-Za-z0-9_]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = insert.match(sql);
+    if (!m.hasMatch() || sql.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive))
+        return QString();
+    return m.captured(1).toLower();
+}
+
+QString PgEngine::identityColumn(const QString &table)
+{
+    const auto known = m_identities.constFind(table);
+    if (known != m_identities.cend())
+        return *known;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT attname FROM pg_catalog.pg_attribute WHERE attrelid = "
+                             "to_regclass($1) AND attidentity <> '' AND NOT attisdropped"));
+    q.bindValue(0, table);
+    QString column;
+    if (q.exec() && q.next())
+        column = q.value(0).toString();
+    m_identities.insert(table, column);
+    return column;
 }
 
 PgEngine::Target PgEngine::target(const QString &connection)
@@ -331,18 +365,27 @@ bool PgEngine::connect(QString &reason)
     m_db.setPassword(m_target.password);
     m_db.setConnectOptions(m_target.options);
     if (!m_db.open()) {
-        const QString why = m_db.lastError().databaseText().trimmed();
-        reason = QStringLiteral("Não foi possível conectar ao %1: %2").arg(describe(m_target), why);
-        m_failure = {Failure::Unreachable, why};
+        const QString text = m_db.lastError().databaseText().simplified();
+        const QString why = ConnectionFailure::reason(text);
+        reason = why.isEmpty() ? QStringLiteral("Não foi possível conectar ao %1: %2")
+                                     .arg(describe(m_target), text)
+                               : QStringLiteral("Não foi possível conectar ao %1: %2 (%3).")
+                                     .arg(describe(m_target), why, text);
+        m_failure = {Failure::Unreachable, text};
         disconnect();
         return false;
     }
     m_lost = false;
     // Dates travel as ISO text and are read as such; a day-first text is refused
     // rather than taken month-first. A row held by another user's write waits, then
-    // fails as "in use" instead of waiting forever.
+    // fails as "in use" instead of waiting forever. The books of a small business
+    // stay in the server's memory (or on a solid-state disk), where reading a row
+    // through an index costs about what reading the next one does: told so, the
+    // planner reaches a few parties' titles through the join index instead of
+    // walking every title (7 ms rather than 100 on ten years of titles).
     bool set = exec(QStringLiteral("SET DateStyle = 'ISO, YMD'; SET lock_timeout = '10s'; "
-                                   "SET client_min_messages = warning"));
+                                   "SET client_min_messages = warning; SET random_page_cost = "
+                                   "1.1"));
     if (set && m_readOnlyConnection)
         set = exec(QStringLiteral("SET default_transaction_read_only = on"));
     if (!set) {
@@ -408,22 +451,6 @@ void PgEngine::noteFailure(const QSqlError &error)
         m_lost = true;
         m_lostText = m_failure.engineText;
     }
-}
-
-QVariant PgEngine::insertedRowId(const QString &table)
-{
-    // The table's own identity, not the session's last number: a trigger may draw
-    // from another sequence after the insert. A table without one gives nothing, and
-    // the query cannot fail (which would spoil the transaction it runs in).
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral(
-        "SELECT currval(pg_get_serial_sequence(c.oid::regclass::text, 'rowid')) FROM pg_class "
-        "c JOIN pg_attribute a ON a.attrelid = c.oid WHERE c.oid = to_regclass($1) AND "
-        "a.attname = 'rowid' AND a.attidentity <> ''"));
-    q.bindValue(0, table);
-    if (!q.exec() || !q.next())
-        return QVariant();
-    return q.value(0);
 }
 
 void PgEngine::noteWrite(int rows, const QVariant &insertId)

@@ -2,6 +2,7 @@
 
 #include "db/Engine.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -37,8 +38,14 @@ public:
 
     // The category of a five-character SQLSTATE.
     static Failure category(const QString &sqlState);
-    // `?N` parameters (the file engine's) as `$N`, outside quoted text.
+    // `?N` and bare `?` parameters (the file engine's) as `$N`, outside quoted text.
     static QString dollarParameters(const QString &sql);
+    // The table (lower case) that `sql` inserts into; empty for any other statement
+    // and for an insert that returns something already.
+    static QString insertTarget(const QString &sql);
+    // The identity column of `table` (rowid, the settlement record's ID), asked of
+    // the server once per table; empty when it has none.
+    QString identityColumn(const QString &table);
     // A connection string or URI as the driver's host, port, database, user and
     // password, plus the options it passes through (sslmode, service, ...).
     struct Target {
@@ -58,8 +65,6 @@ public:
     void noteWrite(int rows, const QVariant &insertId);
     // Takes a statement's query as the statement goes; see release in the source.
     void release(QSqlQuery &&query);
-    // The identity of the row just inserted into `table`; null without one.
-    QVariant insertedRowId(const QString &table);
     void clearFailure() { m_failure = {}; }
     // Fails as Unreachable, with the words of the loss, without touching the dead
     // connection.
@@ -90,6 +95,7 @@ private:
     quint64 m_generation = 0;
     bool m_lost = false;
     bool m_readOnlyConnection = false;
+    QHash<QString, QString> m_identities; // identity column per table, once asked
     int m_changes = 0;
     qint64 m_totalChanges = 0;
     qint64 m_lastInsertId = -1;

@@ -98,10 +98,15 @@ void TestPgEngine::dollarParameters_data()
                                         << "SELECT '?1', $1, 'it''s ?2'";
     QTest::newRow("already the server's") << "A = $3"
                                           << "A = $3";
-    QTest::newRow("bare marks, counted on") << "UPDATE T SET A = ? WHERE B = ? AND C = '?'"
-                                            << "UPDATE T SET A = $1 WHERE B = $2 AND C = '?'";
-    QTest::newRow("bare after numbered") << "A = ?2 OR B = ? OR C = ?1"
-                                         << "A = $2 OR B = $3 OR C = $1";
+    QTest::newRow("bare marks") << "INSERT INTO T (A, B) VALUES (?, ?)"
+                                << "INSERT INTO T (A, B) VALUES ($1, $2)";
+    QTest::newRow("bare after numbered") << "?2 + ? + '?'"
+                                         << "$2 + $3 + '?'";
+    QTest::newRow("bare marks beside quoted text")
+        << "UPDATE T SET A = ? WHERE B = ? AND C = '?'"
+        << "UPDATE T SET A = $1 WHERE B = $2 AND C = '?'";
+    QTest::newRow("bare between numbered") << "A = ?2 OR B = ? OR C = ?1"
+                                           << "A = $2 OR B = $3 OR C = $1";
 }
 
 void TestPgEngine::dollarParameters()
