@@ -225,6 +225,7 @@ void Database::exec(const QString &sql)
 {
     if (!m_engine)
         throw DbError(QStringLiteral("O banco de dados não está aberto."));
+    restoreConnection();
     if (!m_engine->exec(sql))
         throw DbError(lastError());
 }
@@ -250,10 +251,14 @@ void Database::beginImmediate()
     // A write made of several steps (a transfer's two movements) runs in one
     // transaction; the steps' own transactions then become savepoints inside it, so
     // the whole write is kept or dropped as one.
-    if (m_depth > 0)
+    if (m_depth > 0) {
         exec(QStringLiteral("SAVEPOINT vodiri_step%1").arg(m_depth));
-    else if (!m_engine->beginWrite())
-        throw DbError(lastError());
+    } else {
+        // What a write met is told by its own failures, not by an earlier one's.
+        m_lastFailure = Failure::None;
+        if (!restoreConnection() || !m_engine->beginWrite())
+            throw DbError(lastError());
+    }
     ++m_depth;
 }
 
@@ -280,6 +285,17 @@ void Database::rollback()
     m_depth = 0;
     if (m_engine && m_engine->inTransaction())
         m_engine->exec(QStringLiteral("ROLLBACK"));
+}
+
+bool Database::restoreConnection() const
+{
+    if (!m_engine || !m_engine->connectionLost())
+        return true;
+    // The statements of a write open at the loss keep failing until its code has
+    // rolled it back: the rest of it must not run alone on a new connection.
+    if (m_depth > 0)
+        return false;
+    return m_engine->reconnect();
 }
 
 QString Database::lastError() const

@@ -113,6 +113,14 @@ public:
     void beginImmediate();
     void commit();
     void rollback();
+    // Whether a write begun by beginImmediate() is still open.
+    bool inWrite() const { return m_depth > 0; }
+
+    // A server's connection found lost is made again here, before the next statement,
+    // unless a write begun before the loss has not been ended yet (its statements must
+    // fail, never run one by one on the new connection). False while the connection
+    // stays lost; the statement about to run then fails with the user's message.
+    bool restoreConnection() const;
 
     // Whether another connection, of this program or any other, committed a write
     // to the file since this one opened it.

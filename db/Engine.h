@@ -26,6 +26,8 @@ enum class Failure {
     TooBig,      // a value beyond what can be stored
     Interrupted, // the operation was stopped
     Unreachable, // the server cannot be reached or went away
+    Conflict,    // the server undid a write that crossed another user's (deadlock,
+                 // serialization); the same write may succeed when run again
     Other,
 };
 
@@ -92,4 +94,12 @@ public:
     // that returns false stops the statement, which fails as Interrupted. An empty
     // function removes it.
     virtual void setProgress(std::function<bool()> goOn) { (void)goOn; }
+
+    // Whether the connection was found gone (a server stopped, a network cut). Every
+    // statement then fails as Unreachable until reconnect() succeeds.
+    virtual bool connectionLost() const { return false; }
+    // Connects again after a loss, with the connection's settings. A transaction open
+    // at the loss is gone with it. Statements prepared before are prepared again on
+    // the new connection at their next use. False while the server is still away.
+    virtual bool reconnect() { return false; }
 };

@@ -168,6 +168,11 @@ QString serverText(Failure failure, const QString &engineText, const QString &se
     case Failure::CantOpen:
         sentence = QStringLiteral("Sem permissão para usar o %1").arg(server);
         break;
+    case Failure::Conflict:
+        sentence = QStringLiteral("A gravação cruzou com a de outro usuário do %1 e foi desfeita "
+                                  "pelo servidor; nada foi gravado. Tente de novo em instantes")
+                       .arg(server);
+        break;
     case Failure::Unreachable:
         sentence = QStringLiteral("A conexão com o %1 foi perdida ou não pôde ser feita; "
                                   "verifique a rede e tente de novo. O que estava sendo "

@@ -10,6 +10,7 @@ SqlStatement::SqlStatement(const Database &db, const QString &sql) : m_db(db)
 {
     if (!db.engine())
         throw DbError(QStringLiteral("O banco de dados não está aberto."));
+    db.restoreConnection();
     m_stmt = db.engine()->prepare(sql);
     if (!m_stmt) {
         if (db.engine()->lastFailure().category != Failure::None)
@@ -38,6 +39,8 @@ bool SqlStatement::step()
 {
     if (!m_stmt)
         throw DbError(QStringLiteral("O banco de dados não está aberto."));
+    // A statement kept for reuse runs on the connection made again after a loss.
+    m_db.restoreConnection();
     switch (m_stmt->step()) {
     case EngineStatement::Step::Row:
         return true;

@@ -204,11 +204,14 @@ bool TableDataset::findRow(const QVector<int> &columns, const QStringList &value
     return true;
 }
 
-QVector<QVariant> TableDataset::readStoredRow(qint64 id) const
+QVector<QVariant> TableDataset::readStoredRow(qint64 id, bool lock) const
 {
-    // The columns named: a server's table also holds the row's identity.
-    SqlStatement st(database(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                                    .arg(m_table->columnList(), m_table->name));
+    // The columns named: a server's table also holds the row's identity. Read for a
+    // check that a write follows, the row is locked on a server until the write ends,
+    // so that nobody changes it between the check and the write.
+    SqlStatement st(database(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?%3")
+                                    .arg(m_table->columnList(), m_table->name,
+                                         lock ? database().dialect().forUpdate() : QString()));
     st.bind(1, id);
     QVector<QVariant> values;
     if (st.step())
@@ -219,7 +222,7 @@ QVector<QVariant> TableDataset::readStoredRow(qint64 id) const
 
 void TableDataset::checkUnchanged(qint64 id) const
 {
-    const QVector<QVariant> stored = readStoredRow(id);
+    const QVector<QVariant> stored = readStoredRow(id, true);
     if (stored.isEmpty())
         throw DbError(QStringLiteral("O registro foi excluído por outro usuário do arquivo. "
                                      "Cancele a alteração e atualize os dados."));
@@ -228,6 +231,31 @@ void TableDataset::checkUnchanged(qint64 id) const
             throw DbError(QStringLiteral("O registro foi alterado por outro usuário do arquivo "
                                          "depois de lido. Cancele a alteração e atualize os "
                                          "dados para ver a versão gravada."));
+}
+
+void TableDataset::writeReplayable(const std::function<void()> &write)
+{
+    Database &db = database();
+    // Only a write of its own, not a step of a caller's, is whole enough to run again:
+    // a server that undid it for crossing another user's write undid all of it.
+    const bool whole = !db.inWrite();
+    for (int attempt = 0;; ++attempt) {
+        db.beginImmediate();
+        try {
+            write();
+            db.commit();
+            return;
+        } catch (const DbError &) {
+            m_postingRowId = -1;
+            db.rollback();
+            if (!whole || attempt > 0 || db.lastFailure() != Failure::Conflict)
+                throw;
+        } catch (...) {
+            m_postingRowId = -1;
+            db.rollback();
+            throw;
+        }
+    }
 }
 
 void TableDataset::postRecord()
@@ -247,8 +275,8 @@ void TableDataset::postRecord()
 
     qint64 id = -1;
     QVector<QVariant> stored;
-    db.beginImmediate();
-    try {
+    writeReplayable([&] {
+        id = -1;
         if (state() == DatasetState::Edit) {
             id = rows().rowId(recNo());
             checkUnchanged(id);
@@ -292,12 +320,7 @@ void TableDataset::postRecord()
         // Read back inside the transaction: once committed, nothing may fail and
         // leave the record in insert state for a second post to write twice.
         stored = readStoredRow(id);
-        db.commit();
-    } catch (...) {
-        m_postingRowId = -1;
-        db.rollback();
-        throw;
-    }
+    });
 
     const bool inserted = state() == DatasetState::Insert;
     rows().remember(0, id, stored);
@@ -327,16 +350,16 @@ void TableDataset::deleteRecord()
     const int row = recNo();
     const qint64 id = rows().rowId(row);
     m_original = rowValues(row);
-    db.beginImmediate();
     try {
-        checkUnchanged(id);
-        SchemaKeys::checkDelete(db, *m_table, id);
-        SqlStatement st(db, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_table->name));
-        st.bind(1, id);
-        st.step();
-        db.commit();
+        writeReplayable([&] {
+            checkUnchanged(id);
+            SchemaKeys::checkDelete(db, *m_table, id);
+            SqlStatement st(db,
+                            QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_table->name));
+            st.bind(1, id);
+            st.step();
+        });
     } catch (...) {
-        db.rollback();
         m_original.clear();
         throw;
     }

@@ -2,6 +2,8 @@
 
 #include "db/Dataset.h"
 
+#include <functional>
+
 // A whole table in its stored order, for the entry pages: insert, edit, post,
 // cancel, delete and refresh. A record is written back by its rowid, and only if
 // nobody changed or removed the row since this program read it.
@@ -35,7 +37,12 @@ private:
     bool findRow(const QVector<int> &columns, const QStringList &values, LocateOptions options,
                  bool prefix, int &row);
     std::vector<qint64> readRowIds() const;
-    QVector<QVariant> readStoredRow(qint64 id) const;
+    // `lock`: for a check that a write follows.
+    QVector<QVariant> readStoredRow(qint64 id, bool lock = false) const;
+    // Runs `write` in a transaction of its own, or as a step of the caller's. A write
+    // of its own that the server undid for crossing another user's (a deadlock) is run
+    // once more.
+    void writeReplayable(const std::function<void()> &write);
     void checkUnchanged(qint64 id) const;
     int positionOf(qint64 id) const;
 

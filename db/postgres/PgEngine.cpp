@@ -21,10 +21,9 @@ class PgStatement final : public EngineStatement
 {
 public:
     PgStatement(PgEngine &engine, const QString &sql, int parameters)
-        : m_engine(engine), m_query(engine.connection()), m_parameters(parameters)
+        : m_engine(engine), m_sql(sql), m_parameters(parameters),
+          m_bound(parameters, QVariant(QMetaType::fromType<QString>()))
     {
-        m_query.setForwardOnly(false); // buffered: other statements may run meanwhile
-        m_query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         // An insert into a table with a row identity hands the new row's back in
         // its own answer. Asking the session afterwards (lastval) fails, and spoils
         // the transaction, when no identity was drawn (a copied row keeps its own,
@@ -32,13 +31,9 @@ public:
         const QString table = PgEngine::insertTarget(sql);
         if (!table.isEmpty())
             m_identity = engine.identityColumn(table);
-        m_prepared = m_query.prepare(
-            m_identity.isEmpty() ? sql : sql + QStringLiteral(" RETURNING ") + m_identity);
-        if (!m_prepared)
-            m_engine.noteFailure(m_query.lastError());
-        // A place no value was given for is null, as on the file.
-        clearBindings();
+        prepareOnConnection();
     }
+    ~PgStatement() override { m_engine.release(std::move(m_query)); }
     bool prepared() const { return m_prepared; }
 
     bool bind(int index, const QVariant &value) override
@@ -48,6 +43,7 @@ public:
         QVariant v = StoredValue::normalised(value);
         if (v.isNull())
             v = QVariant(QMetaType::fromType<QString>());
+        m_bound[index - 1] = v;
         m_query.bindValue(index - 1, v);
         return true;
     }
@@ -56,11 +52,26 @@ public:
     {
         if (!m_executed) {
             m_engine.clearFailure();
+            if (m_engine.connectionLost()) {
+                m_engine.noteLost();
+                return Step::Failed;
+            }
+            // A connection made again since the statement was prepared knows nothing
+            // of it: it is prepared there, with the values bound so far.
+            if (m_generation != m_engine.generation() && !prepareOnConnection())
+                return Step::Failed;
             if (!m_query.exec()) {
                 m_engine.noteFailure(m_query.lastError());
                 return Step::Failed;
             }
             m_executed = true;
+            const QSqlRecord record = m_query.record();
+            m_columns.clear();
+            for (int c = 0; c < record.count(); ++c) {
+                // Names the server folded to lower case read as the program wrote them.
+                const QString name = record.fieldName(c);
+                m_columns << (name == name.toLower() ? name.toUpper() : name);
+            }
             if (!m_identity.isEmpty()) {
                 // The rows' identities are the insert's answer, not rows to step to.
                 QVariant last;
@@ -83,16 +94,16 @@ public:
     {
         m_query.finish();
         m_executed = false;
-        clearBindings();
+        for (int i = 0; i < m_parameters; ++i) {
+            m_bound[i] = QVariant(QMetaType::fromType<QString>());
+            m_query.bindValue(i, m_bound[i]);
+        }
     }
 
-    int columnCount() const override { return m_query.record().count(); }
-    QString columnName(int column) const override
-    {
-        // Names the server folded to lower case read as the program wrote them.
-        const QString name = m_query.record().fieldName(column);
-        return name == name.toLower() ? name.toUpper() : name;
-    }
+    // The columns of the last run: the driver describes a result, not a statement,
+    // and a statement reset for reuse is still asked what it returns.
+    int columnCount() const override { return int(m_columns.size()); }
+    QString columnName(int column) const override { return m_columns.value(column); }
     int parameterCount() const override { return m_parameters; }
     QVariant value(int column) const override
     {
@@ -122,16 +133,34 @@ public:
     }
 
 private:
-    void clearBindings()
+    bool prepareOnConnection()
     {
+        m_generation = m_engine.generation();
+        m_executed = false;
+        m_query = QSqlQuery(m_engine.connection());
+        m_query.setForwardOnly(false); // buffered: other statements may run meanwhile
+        m_query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        m_prepared = m_query.prepare(
+            m_identity.isEmpty() ? m_sql : m_sql + QStringLiteral(" RETURNING ") + m_identity);
+        if (!m_prepared) {
+            m_engine.noteFailure(m_query.lastError());
+            return false;
+        }
+        // Every place has a value, null where none was bound: the server wants as many
+        // as the statement names.
         for (int i = 0; i < m_parameters; ++i)
-            m_query.bindValue(i, QVariant(QMetaType::fromType<QString>()));
+            m_query.bindValue(i, m_bound[i]);
+        return true;
     }
 
     PgEngine &m_engine;
+    QString m_sql;
+    QString m_identity; // the column an insert returns; empty for other statements
+    QStringList m_columns;
     mutable QSqlQuery m_query;
     int m_parameters = 0;
-    QString m_identity; // the column an insert returns; empty for other statements
+    QVector<QVariant> m_bound;
+    quint64 m_generation = 0;
     bool m_prepared = false;
     bool m_executed = false;
 };
@@ -173,9 +202,10 @@ Failure PgEngine::category(const QString &state)
     if (state.isEmpty())
         return Failure::Other;
     const QString cls = state.left(2);
-    if (state == QLatin1String("55P03") || state == QLatin1String("40P01") ||
-        state == QLatin1String("40001"))
+    if (state == QLatin1String("55P03"))
         return Failure::Busy;
+    if (state == QLatin1String("40P01") || state == QLatin1String("40001"))
+        return Failure::Conflict;
     if (state == QLatin1String("25006"))
         return Failure::ReadOnly;
     if (state == QLatin1String("53100"))
@@ -298,39 +328,54 @@ QString PgEngine::describe(const Target &t)
     return QStringLiteral("banco \"%1\" no servidor \"%2\"").arg(database, server);
 }
 
-PgEngine::PgEngine(const QString &connection)
-    : m_connectionName(QStringLiteral("vodiri-pg-") +
-                       QUuid::createUuid().toString(QUuid::WithoutBraces))
+PgEngine::PgEngine(const QString &connection) : m_target(target(connection))
 {
-    const Target t = target(connection);
+    QString reason;
+    if (!connect(reason))
+        throw DbError(reason);
+}
+
+PgEngine::~PgEngine()
+{
+    m_held.clear();
+    disconnect();
+    for (const QString &name : std::as_const(m_retired))
+        QSqlDatabase::removeDatabase(name);
+}
+
+bool PgEngine::connect(QString &reason)
+{
+    // Each connection has a name of its own: the statements of a lost one keep its
+    // driver and never speak to the new one.
+    m_connectionName =
+        QStringLiteral("vodiri-pg-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
     if (!m_db.isValid()) {
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_connectionName);
-        throw DbError(QStringLiteral("O driver QPSQL do Qt não está instalado; instale o pacote "
-                                     "libqt6sql6-psql para usar o servidor."));
+        disconnect();
+        reason = QStringLiteral("O driver QPSQL do Qt não está instalado; instale o pacote "
+                                "libqt6sql6-psql para usar o servidor.");
+        m_failure = {Failure::Other, reason};
+        return false;
     }
-    m_db.setHostName(t.host);
-    if (t.port > 0)
-        m_db.setPort(t.port);
-    m_db.setDatabaseName(t.database);
-    m_db.setUserName(t.user);
-    m_db.setPassword(t.password);
-    m_db.setConnectOptions(t.options);
-    const auto refuse = [this](const QString &text) {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_connectionName);
-        throw DbError(text);
-    };
+    m_db.setHostName(m_target.host);
+    if (m_target.port > 0)
+        m_db.setPort(m_target.port);
+    m_db.setDatabaseName(m_target.database);
+    m_db.setUserName(m_target.user);
+    m_db.setPassword(m_target.password);
+    m_db.setConnectOptions(m_target.options);
     if (!m_db.open()) {
         const QString text = m_db.lastError().databaseText().simplified();
         const QString why = ConnectionFailure::reason(text);
-        refuse(why.isEmpty()
-                   ? QStringLiteral("Não foi possível conectar ao %1: %2").arg(describe(t), text)
-                   : QStringLiteral("Não foi possível conectar ao %1: %2 (%3).")
-                         .arg(describe(t), why, text));
+        reason = why.isEmpty() ? QStringLiteral("Não foi possível conectar ao %1: %2")
+                                     .arg(describe(m_target), text)
+                               : QStringLiteral("Não foi possível conectar ao %1: %2 (%3).")
+                                     .arg(describe(m_target), why, text);
+        m_failure = {Failure::Unreachable, text};
+        disconnect();
+        return false;
     }
+    m_lost = false;
     // Dates travel as ISO text and are read as such; a day-first text is refused
     // rather than taken month-first. A row held by another user's write waits, then
     // fails as "in use" instead of waiting forever. The books of a small business
@@ -338,17 +383,59 @@ PgEngine::PgEngine(const QString &connection)
     // through an index costs about what reading the next one does: told so, the
     // planner reaches a few parties' titles through the join index instead of
     // walking every title (7 ms rather than 100 on ten years of titles).
-    if (!exec(QStringLiteral("SET DateStyle = 'ISO, YMD'; SET lock_timeout = '10s'; "
-                             "SET client_min_messages = warning; SET random_page_cost = 1.1")))
-        refuse(QStringLiteral("Não foi possível preparar a conexão com o %1 (%2).")
-                   .arg(describe(t), m_failure.engineText));
+    bool set = exec(QStringLiteral("SET DateStyle = 'ISO, YMD'; SET lock_timeout = '10s'; "
+                                   "SET client_min_messages = warning; SET random_page_cost = "
+                                   "1.1"));
+    if (set && m_readOnlyConnection)
+        set = exec(QStringLiteral("SET default_transaction_read_only = on"));
+    if (!set) {
+        reason = QStringLiteral("Não foi possível preparar a conexão com o %1 (%2).")
+                     .arg(describe(m_target), m_failure.engineText);
+        const EngineFailure failure = m_failure;
+        disconnect();
+        m_failure = failure;
+        return false;
+    }
+    ++m_generation;
+    return true;
 }
 
-PgEngine::~PgEngine()
+void PgEngine::disconnect()
 {
     m_db.close();
     m_db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_connectionName);
+    if (!m_connectionName.isEmpty())
+        QSqlDatabase::removeDatabase(m_connectionName);
+    m_connectionName.clear();
+}
+
+bool PgEngine::reconnect()
+{
+    if (!m_lost)
+        return true;
+    const QString lostText = m_lostText;
+    m_held.clear();
+    if (!m_connectionName.isEmpty()) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        m_retired << m_connectionName;
+        m_connectionName.clear();
+    }
+    QString reason;
+    if (connect(reason))
+        return true;
+    // Still away: the failure keeps saying so, and the next try connects again.
+    m_lost = true;
+    m_failure.category = Failure::Unreachable;
+    if (m_failure.engineText.isEmpty())
+        m_failure.engineText = lostText;
+    m_lostText = m_failure.engineText;
+    return false;
+}
+
+void PgEngine::noteLost()
+{
+    m_failure = {Failure::Unreachable, m_lostText};
 }
 
 void PgEngine::noteFailure(const QSqlError &error)
@@ -356,11 +443,13 @@ void PgEngine::noteFailure(const QSqlError &error)
     m_failure = {category(error.nativeErrorCode()), error.databaseText().trimmed()};
     if (m_failure.engineText.isEmpty())
         m_failure.engineText = error.text();
-    // A connection that dropped says so in its state rather than in a SQLSTATE.
-    if (error.nativeErrorCode().isEmpty()) {
-        PGconn *conn = connOf(m_db);
-        if (!conn || PQstatus(conn) == CONNECTION_BAD)
-            m_failure.category = Failure::Unreachable;
+    // A connection that dropped says so in its state, whatever the SQLSTATE (a
+    // server shutting down sends one, a cut cable none).
+    PGconn *conn = connOf(m_db);
+    if (!conn || PQstatus(conn) == CONNECTION_BAD) {
+        m_failure.category = Failure::Unreachable;
+        m_lost = true;
+        m_lostText = m_failure.engineText;
     }
 }
 
@@ -375,6 +464,11 @@ void PgEngine::noteWrite(int rows, const QVariant &insertId)
 std::unique_ptr<EngineStatement> PgEngine::prepare(const QString &sql)
 {
     clearFailure();
+    if (m_lost) {
+        noteLost();
+        return nullptr;
+    }
+    releaseHeld();
     const QString text = dollarParameters(sql);
     auto st = std::make_unique<PgStatement>(*this, text, parametersOf(text));
     if (!st->prepared())
@@ -385,12 +479,37 @@ std::unique_ptr<EngineStatement> PgEngine::prepare(const QString &sql)
 bool PgEngine::exec(const QString &sql)
 {
     clearFailure();
+    if (m_lost) {
+        noteLost();
+        return false;
+    }
+    releaseHeld();
     QSqlQuery q(m_db);
     if (!q.exec(sql)) {
         noteFailure(q.lastError());
         return false;
     }
+    releaseHeld(); // after a rollback the server takes the statements' release again
     return true;
+}
+
+void PgEngine::release(QSqlQuery &&query)
+{
+    // The driver frees a statement on the server as it lets it go; a transaction that
+    // failed refuses that, and the statement would stay there for the whole session.
+    // It is let go once the transaction has ended.
+    PGconn *conn = connOf(m_db);
+    if (!m_lost && conn && PQtransactionStatus(conn) == PQTRANS_INERROR)
+        m_held.push_back(std::move(query));
+}
+
+void PgEngine::releaseHeld()
+{
+    if (m_held.empty())
+        return;
+    PGconn *conn = connOf(m_db);
+    if (m_lost || !conn || PQtransactionStatus(conn) != PQTRANS_INERROR)
+        m_held.clear();
 }
 
 qint64 PgEngine::othersChangeStamp()
@@ -398,6 +517,10 @@ qint64 PgEngine::othersChangeStamp()
     // Every write of any PC, this one's included, moves the counter that the tables'
     // statement triggers keep.
     clearFailure();
+    if (m_lost) {
+        noteLost();
+        return -1;
+    }
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("SELECT CONTADOR FROM VODIRI_ALTERACAO")) || !q.next()) {
         noteFailure(q.lastError());
@@ -408,26 +531,37 @@ qint64 PgEngine::othersChangeStamp()
 
 bool PgEngine::beginWrite()
 {
-    // One statement at a time: the driver reports the failure of the first only.
-    if (!exec(QStringLiteral("BEGIN")))
-        return false;
-    // Every write of the program, of any PC, takes this lock for its transaction, so
-    // that a check made inside a write still holds when the write follows.
-    if (exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(serverWriterLock)))
-        return true;
-    const EngineFailure failure = m_failure;
-    exec(QStringLiteral("ROLLBACK"));
-    m_failure = failure;
-    return false;
+    // A deadlock or a serialization failure met while taking the lock has undone
+    // nothing but the empty transaction: it is begun once more.
+    for (int attempt = 0;; ++attempt) {
+        // One statement at a time: the driver reports the failure of the first only.
+        if (!exec(QStringLiteral("BEGIN")))
+            return false;
+        // Every write of the program, of any PC, takes this lock for its transaction,
+        // so that a check made inside a write still holds when the write follows.
+        if (exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(serverWriterLock)))
+            return true;
+        const EngineFailure failure = m_failure;
+        if (!m_lost)
+            exec(QStringLiteral("ROLLBACK"));
+        m_failure = failure;
+        if (failure.category != Failure::Conflict || attempt > 0)
+            return false;
+    }
 }
 
 bool PgEngine::inTransaction() const
 {
+    if (m_lost)
+        return false; // a transaction open at the loss went with the connection
     PGconn *conn = connOf(m_db);
     return conn && PQtransactionStatus(conn) != PQTRANS_IDLE;
 }
 
 bool PgEngine::setReadOnlyConnection()
 {
-    return exec(QStringLiteral("SET default_transaction_read_only = on"));
+    if (!exec(QStringLiteral("SET default_transaction_read_only = on")))
+        return false;
+    m_readOnlyConnection = true;
+    return true;
 }

@@ -4,6 +4,9 @@
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <vector>
 
 // The books on a PostgreSQL server, through Qt's QPSQL driver. Statements are
 // prepared on the server with $n parameters and read buffered, so that several may
@@ -30,6 +33,8 @@ public:
     bool inTransaction() const override;
     bool setReadOnlyConnection() override;
     EngineFailure lastFailure() const override { return m_failure; }
+    bool connectionLost() const override { return m_lost; }
+    bool reconnect() override;
 
     // The category of a five-character SQLSTATE.
     static Failure category(const QString &sqlState);
@@ -58,13 +63,38 @@ public:
     // Bookkeeping of the statements.
     void noteFailure(const class QSqlError &error);
     void noteWrite(int rows, const QVariant &insertId);
+    // Takes a statement's query as the statement goes; see release in the source.
+    void release(QSqlQuery &&query);
     void clearFailure() { m_failure = {}; }
+    // Fails as Unreachable, with the words of the loss, without touching the dead
+    // connection.
+    void noteLost();
     QSqlDatabase &connection() { return m_db; }
+    // Moves on with every new connection: a statement prepared under an earlier one is
+    // prepared again before it runs.
+    quint64 generation() const { return m_generation; }
 
 private:
+    // Opens the connection and applies its settings; on failure the reason is the
+    // user's sentence and nothing stays open.
+    bool connect(QString &reason);
+    void disconnect();
+    void releaseHeld();
+
+    Target m_target;
     QString m_connectionName;
     QSqlDatabase m_db;
+    // Lost connections, closed but kept: a statement still reading the rows it had
+    // read before the loss reads them through its own.
+    QStringList m_retired;
+    // Queries of statements gone while their transaction had failed, let go once it
+    // has ended.
+    std::vector<QSqlQuery> m_held;
     EngineFailure m_failure;
+    QString m_lostText; // the server's or the library's words when the connection went
+    quint64 m_generation = 0;
+    bool m_lost = false;
+    bool m_readOnlyConnection = false;
     QHash<QString, QString> m_identities; // identity column per table, once asked
     int m_changes = 0;
     qint64 m_totalChanges = 0;

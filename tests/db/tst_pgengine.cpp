@@ -4,8 +4,10 @@
 // back in the program's forms, that the server's failures reach the user as the
 // program's sentences, and that writes take turns.
 
+#include "ServerScratch.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/EngineMessage.h"
 #include "db/Schema.h"
 #include "db/SqlStatement.h"
 #include "db/postgres/PgEngine.h"
@@ -17,43 +19,6 @@
 #include <memory>
 
 namespace {
-
-// A database of the test's own on the throwaway server, dropped at the end.
-class ServerScratch
-{
-public:
-    ServerScratch()
-    {
-        m_server = qEnvironmentVariable("VODIRI_TEST_PG");
-        if (m_server.isEmpty())
-            return;
-        m_name = QStringLiteral("ws_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
-        Database admin;
-        admin.openServer(m_server + QStringLiteral(" dbname=postgres"));
-        admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE vodiri_tpl").arg(m_name));
-    }
-    ~ServerScratch()
-    {
-        if (m_name.isEmpty())
-            return;
-        try {
-            Database admin;
-            admin.openServer(m_server + QStringLiteral(" dbname=postgres"));
-            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
-        } catch (const DbError &) {
-        }
-    }
-    bool available() const { return !m_server.isEmpty(); }
-    QString connection() const { return m_server + QStringLiteral(" dbname=") + m_name; }
-
-private:
-    QString m_server;
-    QString m_name;
-};
-
-#define NEED_SERVER(scratch)                                                                       \
-    if (!(scratch).available())                                                                    \
-    QSKIP("VODIRI_TEST_PG is not set: no throwaway server")
 
 QString failureText(Database &db, const QString &sql)
 {
@@ -79,6 +44,8 @@ private slots:
     void connectionStrings_data();
     void connectionStrings();
 
+    void serverSentences_data();
+    void serverSentences();
     void valuesInTheProgramsForms();
     void serverFailuresBecomeSentences_data();
     void serverFailuresBecomeSentences();
@@ -94,8 +61,8 @@ void TestPgEngine::sqlStates_data()
     QTest::addColumn<QString>("state");
     QTest::addColumn<int>("category");
     const QList<std::pair<const char *, Failure>> rows = {
-        {"55P03", Failure::Busy},        {"40P01", Failure::Busy},
-        {"40001", Failure::Busy},        {"25006", Failure::ReadOnly},
+        {"55P03", Failure::Busy},        {"40P01", Failure::Conflict},
+        {"40001", Failure::Conflict},    {"25006", Failure::ReadOnly},
         {"53100", Failure::Full},        {"53200", Failure::NoMemory},
         {"58030", Failure::Io},          {"XX001", Failure::Damage},
         {"XX002", Failure::Damage},      {"23514", Failure::Constraint},
@@ -135,6 +102,11 @@ void TestPgEngine::dollarParameters_data()
                                 << "INSERT INTO T (A, B) VALUES ($1, $2)";
     QTest::newRow("bare after numbered") << "?2 + ? + '?'"
                                          << "$2 + $3 + '?'";
+    QTest::newRow("bare marks beside quoted text")
+        << "UPDATE T SET A = ? WHERE B = ? AND C = '?'"
+        << "UPDATE T SET A = $1 WHERE B = $2 AND C = '?'";
+    QTest::newRow("bare between numbered") << "A = ?2 OR B = ? OR C = ?1"
+                                           << "A = $2 OR B = $3 OR C = $1";
 }
 
 void TestPgEngine::dollarParameters()
@@ -187,6 +159,36 @@ void TestPgEngine::connectionStrings()
     QCOMPARE(t.user, user);
     QCOMPARE(t.options, options);
     QCOMPARE(PgEngine::describe(t), described);
+}
+
+void TestPgEngine::serverSentences_data()
+{
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("in use") << int(Failure::Busy)
+                            << "O registro está sendo gravado por outro usuário do banco \"b\" no "
+                               "servidor \"s\"; tente de novo em instantes (motivo).";
+    QTest::newRow("crossed writes")
+        << int(Failure::Conflict)
+        << "A gravação cruzou com a de outro usuário do banco \"b\" no servidor \"s\" e foi "
+           "desfeita pelo servidor; nada foi gravado. Tente de novo em instantes (motivo).";
+    QTest::newRow("lost connection")
+        << int(Failure::Unreachable)
+        << "A conexão com o banco \"b\" no servidor \"s\" foi perdida ou não pôde ser feita; "
+           "verifique a rede e tente de novo. O que estava sendo digitado continua na tela "
+           "(motivo).";
+    QTest::newRow("permission") << int(Failure::Permission)
+                                << "Sem permissão para usar o banco \"b\" no servidor \"s\" "
+                                   "(motivo).";
+}
+
+void TestPgEngine::serverSentences()
+{
+    QFETCH(int, category);
+    QFETCH(QString, sentence);
+    QCOMPARE(EngineMessage::serverText(Failure(category), QStringLiteral("motivo"),
+                                       QStringLiteral("banco \"b\" no servidor \"s\"")),
+             sentence);
 }
 
 void TestPgEngine::valuesInTheProgramsForms()
