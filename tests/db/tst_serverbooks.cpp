@@ -6,6 +6,7 @@
 
 #include "ScratchDir.h"
 #include "ScriptedDialogs.h"
+#include "ServerScratch.h"
 #include "app/DataFile.h"
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -27,51 +28,15 @@
 
 namespace {
 
-// An empty database of the test's own on the throwaway server, dropped at the end.
-class ServerDatabase
+using ServerDatabase = ServerScratch;
+
+// Runs SQL on the database as it is, whatever it holds.
+void rawExec(const ServerScratch &server, const QString &sql)
 {
-public:
-    ServerDatabase()
-    {
-        m_server = qEnvironmentVariable("VODIRI_TEST_PG");
-        if (m_server.isEmpty())
-            return;
-        m_name = QStringLiteral("sb_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
-        admin(QStringLiteral("CREATE DATABASE %1 TEMPLATE vodiri_tpl").arg(m_name));
-    }
-    ~ServerDatabase()
-    {
-        if (m_name.isEmpty())
-            return;
-        try {
-            admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
-        } catch (const DbError &) {
-        }
-    }
-    bool available() const { return !m_server.isEmpty(); }
-    QString connection() const { return m_server + QStringLiteral(" dbname=") + m_name; }
-    // Runs SQL on the database as it is, whatever it holds.
-    void exec(const QString &sql) const
-    {
-        Database raw;
-        raw.openServer(connection());
-        raw.exec(sql);
-    }
-
-private:
-    void admin(const QString &sql) const
-    {
-        Database db;
-        db.openServer(m_server + QStringLiteral(" dbname=postgres"));
-        db.exec(sql);
-    }
-    QString m_server;
-    QString m_name;
-};
-
-#define NEED_SERVER(database)                                                                      \
-    if (!(database).available())                                                                   \
-    QSKIP("VODIRI_TEST_PG is not set: no throwaway server")
+    Database raw;
+    raw.openServer(server.connection());
+    raw.exec(sql);
+}
 
 QString failureOf(const std::function<void()> &work)
 {
@@ -180,7 +145,7 @@ void TestServerBooks::databasesNotTheProgramsAreRefused()
         Database created;
         created.createServer(server.connection());
         created.close();
-        server.exec(damage);
+        rawExec(server, damage);
     }
     Database db;
     const QString message = failureOf([&] { db.openServerBooks(server.connection()); });
@@ -291,9 +256,9 @@ void TestServerBooks::aUserWithRightsOnTheTablesOnlyKeepsTheBooks()
           QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO "
                          "%1"),
           QStringLiteral("GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO %1")})
-        server.exec(QString(sql)
-                        .replace(QStringLiteral("%1"), user)
-                        .replace(QStringLiteral("%2"), database));
+        rawExec(server, QString(sql)
+                            .replace(QStringLiteral("%1"), user)
+                            .replace(QStringLiteral("%2"), database));
     const QString connection = server.connection() + QStringLiteral(" user=") + user;
     QString refusal;
     {
@@ -317,8 +282,8 @@ void TestServerBooks::aUserWithRightsOnTheTablesOnlyKeepsTheBooks()
     QCOMPARE(check.select(QStringLiteral("SELECT NUMCON, DESCON FROM TES300")),
              QVector<QVector<QVariant>>({{QStringLiteral("CX-1"), QStringLiteral("Caixa")}}));
     check.close();
-    server.exec(QStringLiteral("DROP OWNED BY %1").arg(user));
-    server.exec(QStringLiteral("DROP ROLE %1").arg(user));
+    rawExec(server, QStringLiteral("DROP OWNED BY %1").arg(user));
+    rawExec(server, QStringLiteral("DROP ROLE %1").arg(user));
 }
 
 void TestServerBooks::aReadingConnectionOpensWhereTheMainOneIs()
