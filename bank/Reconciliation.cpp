@@ -234,7 +234,7 @@ void Reconciliation::loadCandidates()
         SqlStatement st(
             db, QStringLiteral("SELECT rowid, DATMOV, CREDEB, VLRMOV, DOCLAN, HISMOV "
                                "FROM TES310 WHERE %1 AND DATMOV BETWEEN %2 AND %3 AND "
-                               "IFNULL(CONMOV, '') <> 'Sim' ORDER BY DATMOV, rowid")
+                               "COALESCE(CONMOV, '') <> 'Sim' ORDER BY DATMOV, rowid")
                     .arg(d.joinEquals(QStringLiteral("NUMCON"), d.param(1, ColumnKind::Text)),
                          d.param(2, ColumnKind::Date), d.param(3, ColumnKind::Date)));
         st.bindAll(
@@ -629,7 +629,7 @@ void Reconciliation::write(int i, Summary &summary)
     switch (c.kind) {
     case Kind::AlreadyEntered: {
         SqlStatement st(db, QStringLiteral("UPDATE TES310 SET CONMOV = 'Sim' WHERE rowid = ?1 AND "
-                                           "IFNULL(CONMOV, '') <> 'Sim'"));
+                                           "COALESCE(CONMOV, '') <> 'Sim'"));
         st.bind(1, c.movement);
         st.step();
         if (st.changes() == 0)

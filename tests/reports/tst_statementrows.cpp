@@ -92,6 +92,7 @@ class TestStatementRows : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { VODIRI_NEED_ENGINE(); }
     void sameRowsAsThePlainListing_data()
     {
         QTest::addColumn<QString>("pattern"); // the account as typed, wrapped in %

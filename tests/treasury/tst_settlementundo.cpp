@@ -117,6 +117,7 @@ class TestSettlementUndo : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { VODIRI_NEED_ENGINE(); }
     void settleUndoSettleAgain_data();
     void settleUndoSettleAgain();
     void undo_data();
@@ -245,11 +246,11 @@ void TestSettlementUndo::undo()
     }
     if (setup == "changed") {
         Database other;
-        other.open(t.ws.dataFile());
+        t.ws.openOther(other);
         other.exec("UPDATE CRE200 SET VLRJUR = 7, DOCLAN = 'OUTRO'");
     } else if (setup == "elsewhere") {
         Database other;
-        other.open(t.ws.dataFile());
+        t.ws.openOther(other);
         const qint64 id = t.data().ADOTable_TES310->currentRowId();
         const auto shown = other.select("SELECT * FROM TES310 WHERE rowid = ?1", {id}).value(0);
         SettlementUndo::apply(other, SettlementUndo::plan(other, id, shown));

@@ -55,6 +55,7 @@ class TestTreasury : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { VODIRI_NEED_ENGINE(); }
     void settlement_data();
     void settlement();
     void settlementLeavesWithItsMovement_data();
@@ -292,7 +293,7 @@ void TestTreasury::settlementLeavesWithItsMovement()
         t.clickNavigator(DBNavigator::Delete);
     } else if (action == "elsewhere") {
         Database other;
-        other.open(t.ws.dataFile());
+        t.ws.openOther(other);
         other.exec("UPDATE CRE200 SET SITTIT = 'Recebido', VLRREC = 80, DOCLAN = 'OUTRO' "
                    "WHERE NUMTIT = 'NF-9'");
         t.clickNavigator(DBNavigator::Post);
@@ -359,7 +360,7 @@ void TestTreasury::settledTitleIsNotSettledAgain()
     QCOMPARE(t.shownPage(), 10);
     if (how == "meanwhile") {
         Database other;
-        other.open(t.ws.dataFile());
+        t.ws.openOther(other);
         other.exec("UPDATE CAP100 SET SITTIT = 'Pago', VLRPAG = 100, DOCLAN = 'OUTRO' "
                    "WHERE NUMTIT = 'NF-8'");
     } else if (how == "again") {
