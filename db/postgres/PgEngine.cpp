@@ -26,6 +26,9 @@ public:
         m_prepared = m_query.prepare(sql);
         if (!m_prepared)
             m_engine.noteFailure(m_query.lastError());
+        // A parameter given no value is null, as on the file.
+        for (int i = 0; i < m_parameters; ++i)
+            m_query.bindValue(i, QVariant(QMetaType::fromType<QString>()));
     }
     bool prepared() const { return m_prepared; }
 
@@ -179,14 +182,22 @@ QString PgEngine::dollarParameters(const QString &sql)
     QString out;
     out.reserve(sql.size());
     bool quoted = false;
+    int highest = 0; // a bare "?" takes the number after the highest so far, as on the file
     for (int i = 0; i < sql.size(); ++i) {
         const QChar c = sql.at(i);
         if (c == u'\'')
             quoted = !quoted;
-        if (!quoted && c == u'?' && i + 1 < sql.size() && sql.at(i + 1).isDigit())
-            out += u'$';
-        else
+        if (quoted || c != u'?') {
             out += c;
+            continue;
+        }
+        int j = i + 1;
+        while (j < sql.size() && sql.at(j).isDigit())
+            ++j;
+        const int n = j > i + 1 ? sql.mid(i + 1, j - i - 1).toInt() : highest + 1;
+        highest = std::max(highest, n);
+        out += u'$' + QString::number(n);
+        i = j - 1;
     }
     return out;
 }
