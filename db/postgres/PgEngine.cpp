@@ -39,6 +39,10 @@ public:
         QVariant v = StoredValue::normalised(value);
         if (v.isNull())
             v = QVariant(QMetaType::fromType<QString>());
+        else if (v.typeId() == QMetaType::QString && v.toString().isNull())
+            // An empty text is stored as one, as on the file; the driver would send
+            // a text without characters as null.
+            v = QVariant(QString(QLatin1String("")));
         m_query.bindValue(index - 1, v);
         return true;
     }

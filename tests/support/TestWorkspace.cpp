@@ -123,3 +123,22 @@ void TestWorkspace::exec(const QString &sql)
 {
     m_db->exec(sql);
 }
+
+void TestWorkspace::refuseInserts(const QString &table, const QString &condition,
+                                  const QString &message)
+{
+    QString text = message;
+    text.replace(QLatin1Char('\''), QLatin1String("''"));
+    if (!isServer()) {
+        exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE INSERT ON %1 WHEN %2 BEGIN SELECT "
+                            "RAISE(ABORT, '%3'); END")
+                 .arg(table, condition, text));
+        return;
+    }
+    exec(QStringLiteral("CREATE FUNCTION refuse_%1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                        "RAISE EXCEPTION '%2' USING ERRCODE = 'check_violation'; END $$")
+             .arg(table, text));
+    exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE INSERT ON %1 FOR EACH ROW WHEN (%2) "
+                        "EXECUTE FUNCTION refuse_%1()")
+             .arg(table, condition));
+}

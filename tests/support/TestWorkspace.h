@@ -43,6 +43,9 @@ public:
     MainDatasets &data();
     // Runs SQL straight on the books (test set-up).
     void exec(const QString &sql);
+    // Makes the books refuse, as a check of the database would, the rows inserted
+    // into `table` for which `condition` (SQL over NEW) holds, with `message`.
+    void refuseInserts(const QString &table, const QString &condition, const QString &message);
 
 private:
     void createOnServer();
