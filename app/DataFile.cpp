@@ -33,8 +33,51 @@ DataFile::DataFile(Database &db) : m_db(db), m_clock([] { return QDateTime::curr
     QtDialogs::installAsFallback();
 }
 
+bool DataFile::openServer(const QString &connectionFile)
+{
+    const QString folder = QDir::toNativeSeparators(QDir::currentPath());
+    QFile file(connectionFile);
+    QString connection;
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        // The first line that is not blank nor a remark ("# ...").
+        while (!file.atEnd() && connection.isEmpty()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            if (!line.startsWith(QLatin1Char('#')))
+                connection = line;
+        }
+    } else {
+        Dialogs::instance().showError(
+            QStringLiteral("Não foi possível ler o arquivo \"%1\" da pasta \"%2\": %3. O sistema "
+                           "será finalizado.")
+                .arg(Database::connectionFileName(), folder, file.errorString()));
+        return false;
+    }
+    if (connection.isEmpty()) {
+        Dialogs::instance().showError(
+            QStringLiteral("O arquivo \"%1\" da pasta \"%2\" não tem a conexão com o servidor "
+                           "(por exemplo \"postgresql://servidor/vodiri\"). O sistema será "
+                           "finalizado.")
+                .arg(Database::connectionFileName(), folder));
+        return false;
+    }
+    try {
+        m_db.openServerBooks(connection);
+    } catch (const DbError &e) {
+        Dialogs::instance().showError(e.message() + QStringLiteral(" O sistema será finalizado."));
+        return false;
+    }
+    // The server keeps its own copies (pg_dump); the files' copies do not apply.
+    m_copied = true;
+    return true;
+}
+
 bool DataFile::open()
 {
+    // The books are on a server when the folder names one; nothing is then read
+    // from or written to the folder's data file.
+    const QString connectionFile = QDir::current().absoluteFilePath(Database::connectionFileName());
+    if (QFileInfo::exists(connectionFile))
+        return openServer(connectionFile);
     const QString path = Database::defaultPath();
     try {
         if (!QFileInfo::exists(path)) {
@@ -132,7 +175,9 @@ void DataFile::finishCopy()
 
 void DataFile::closing()
 {
-    TotalsSeal::seal(m_db);
+    // A server keeps its totals by its own triggers, whatever program writes.
+    if (!m_db.isServer())
+        TotalsSeal::seal(m_db);
 }
 
 void DataFile::failed(const DbError &error)

@@ -10,8 +10,9 @@
 class Database;
 class DbError;
 
-// The data file of the working directory at the program's start. When there is
-// none, asks whether to create a new, empty one there; a file that is not a data
+// The books of the working directory at the program's start: on the server that
+// its connection file names, when it has one, otherwise in its data file. When there
+// is no data file, asks whether to create a new, empty one there; a file that is not a data
 // file of this program is refused with the reason and left as it is. Once the
 // program is running, the file is copied into the backup folder beside it on a
 // thread of its own, when it changed since its newest copy; a file that this start
@@ -45,6 +46,7 @@ public:
     void setClock(const std::function<QDateTime()> &clock) { m_clock = clock; }
 
 private:
+    bool openServer(const QString &connectionFile);
     void copyBeforeUpgrade(const QString &path);
     void copyEnded(const DataFileCopy::Outcome &outcome);
 

@@ -1,5 +1,6 @@
 #include "app/DataFile.h"
 #include "app/ProgressWindow.h"
+#include "app/ServerCommands.h"
 #include "app/TFVODIRI1.h"
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -26,6 +27,12 @@ int main(int argc, char *argv[])
     // `VODIri2 --restaurar COPIA` puts a copy of the data file back and ends.
     if (argc > 1 && qstrcmp(argv[1], "--restaurar") == 0)
         return restoreCommand(argc, argv);
+    // `VODIri2 --criar-banco CONEXAO` and `VODIri2 --copiar-para CONEXAO` put the
+    // books on a server and end.
+    if (argc > 1 && qstrcmp(argv[1], "--criar-banco") == 0)
+        return createServerCommand(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--copiar-para") == 0)
+        return copyToServerCommand(argc, argv);
     QApplication app(argc, argv);
     // No display name is set: Qt would append it to every window caption.
     QApplication::setApplicationName(QStringLiteral("VODIri2"));

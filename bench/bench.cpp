@@ -2,6 +2,7 @@
 //
 //   vodiri_bench [FOLDER] [--titles N] [--movements N] [--repeat K] [--regenerate]
 //                [--reports [--only TEXT]] [--backups] [--start] [--bank]
+//                [--server CONEXAO]
 //
 // Generates (or reuses, when present and complete) FOLDER/VODIri2.mdb with 200 000
 // titles, 1 000 000 movements, 2 000 parties and 20 accounts across 2016-2025
@@ -24,10 +25,14 @@
 #include "db/MainDatasets.h"
 #include "db/QueryDataset.h"
 #include "db/Schema.h"
+#include "db/ServerCopy.h"
 #include "db/SqlStatement.h"
+#include "db/SqlTranslator.h"
 #include "db/TableDataset.h"
 #include "db/TotalsSeal.h"
 #include "db/Values.h"
+#include "db/postgres/PgEngine.h"
+#include "db/postgres/ServerLayout.h"
 #include "db/sqlite/SqliteEngine.h"
 #include "prompts/Dialogs.h"
 #include "reports/AccountStatement.h"
@@ -57,6 +62,8 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+
+#include <libpq-fe.h>
 #include <random>
 #include <thread>
 #include <tuple>
@@ -711,8 +718,10 @@ public:
     void openWithShell(const QString &) override {}
 };
 
+// With `file`, the comparison is the same report on the data file (the books
+// measured are then a server's), instead of its statements on stock sqlite3.
 void benchReports(const QString &folder, MainDatasets &sets, RawConnection &raw, int repeat,
-                  bool fiftyYears, const QString &only = QString())
+                  bool fiftyYears, const QString &only = QString(), MainDatasets *file = nullptr)
 {
     // On fifty years of data every report may take up to five seconds, but the
     // statement of one month no more than on ten.
@@ -722,21 +731,27 @@ void benchReports(const QString &folder, MainDatasets &sets, RawConnection &raw,
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder); // the pages are written beside the data file
     auto report = [&](const char *figure, const char *limit, const QString &yesNo,
-                      const QStringList &texts, const std::function<void(Dialogs &)> &run,
+                      const QStringList &texts,
+                      const std::function<void(MainDatasets &, Dialogs &)> &run,
                       const std::function<void()> &stock) {
         if (!QString::fromLatin1(figure).contains(only))
             return;
         BenchAnswers answers;
-        const auto ours = timeAndCpuMedian(repeat, [&] {
-            answers.yesNo.clear();
-            answers.texts.clear();
-            for (const QChar c : yesNo)
-                answers.yesNo << (c == QLatin1Char('Y'));
-            for (const QString &t : texts)
-                answers.texts << t;
-            run(answers);
-        });
-        const auto stockMs = timeAndCpuMedian(repeat, stock);
+        const auto runOn = [&](MainDatasets &on) {
+            return timeAndCpuMedian(repeat, [&] {
+                answers.yesNo.clear();
+                answers.texts.clear();
+                for (const QChar c : yesNo)
+                    answers.yesNo << (c == QLatin1Char('Y'));
+                for (const QString &t : texts)
+                    answers.texts << t;
+                run(on, answers);
+            });
+        };
+        const auto ours = runOn(sets);
+        const auto stockMs = file ? runOn(*file) : timeAndCpuMedian(repeat, stock);
+        if (file)
+            limit = "1.5x";
         row(figure, ms(ours.wall), QString::fromLatin1(limit), ms(stockMs.wall),
             ratio(ours.wall, stockMs.wall));
         // On a shared machine the processor time is what the report costs.
@@ -763,15 +778,16 @@ void benchReports(const QString &folder, MainDatasets &sets, RawConnection &raw,
 
     report(
         "(f) statement, account 001, one month", "300 ms", "N", {"01/03/2024", "31/03/2024", "001"},
-        [&](Dialogs &d) { AccountStatement::run(sets, d); },
+        [&](MainDatasets &on, Dialogs &d) { AccountStatement::run(on, d); },
         [&] { runAll(statementSql("2024-03-01", "2024-03-31")); });
     report(
         "(f) statement, account 001, ten years", limit("2000 ms"), "N",
-        {"01/01/2016", "31/12/2025", "001"}, [&](Dialogs &d) { AccountStatement::run(sets, d); },
+        {"01/01/2016", "31/12/2025", "001"},
+        [&](MainDatasets &on, Dialogs &d) { AccountStatement::run(on, d); },
         [&] { runAll(statementSql("2016-01-01", "2025-12-31")); });
     report(
         "(g) cash flow, 365 days", limit("500 ms"), "NNN", {"31/12/2023", "31/12/2024"},
-        [&](Dialogs &d) { CashFlowReport::run(sets, d, QDate(2024, 1, 1)); },
+        [&](MainDatasets &on, Dialogs &d) { CashFlowReport::run(on, d, QDate(2024, 1, 1)); },
         [&] {
             for (QDate day(2024, 1, 1); day <= QDate(2024, 12, 31); day = day.addDays(1)) {
                 const QString iso = Values::isoFromDate(day);
@@ -785,7 +801,7 @@ void benchReports(const QString &folder, MainDatasets &sets, RawConnection &raw,
         });
     report(
         "(h) financial result, ten years", limit("1000 ms"), "N", {"01/01/2016", "31/12/2025"},
-        [&](Dialogs &d) { FinancialResultReport::run(sets, d); },
+        [&](MainDatasets &on, Dialogs &d) { FinancialResultReport::run(on, d); },
         [&] {
             const QString period = QStringLiteral(" >= '2016-01-01' AND %1 <= '2025-12-31'");
             QStringList sqls{"SELECT * FROM CRE200 WHERE DATVEN" + period.arg("DATVEN") +
@@ -807,24 +823,224 @@ void benchReports(const QString &folder, MainDatasets &sets, RawConnection &raw,
         "PES085.CNPCPF = %1.CNPCPF Order By DATVEN");
     report(
         "(i) receivables report, whole period", limit("2000 ms"), "N", {},
-        [&](Dialogs &d) { TitlesReport::run(sets, d, TitleKind::Receivable); },
+        [&](MainDatasets &on, Dialogs &d) { TitlesReport::run(on, d, TitleKind::Receivable); },
         [&] { runAll({titles.arg("CRE200")}); });
     report(
         "(i) payables report, whole period", limit("2000 ms"), "N", {},
-        [&](Dialogs &d) { TitlesReport::run(sets, d, TitleKind::Payable); },
+        [&](MainDatasets &on, Dialogs &d) { TitlesReport::run(on, d, TitleKind::Payable); },
         [&] { runAll({titles.arg("CAP100")}); });
     report(
         "(k) titles by due date, receivables, totals only", limit("1000 ms"), "YN", {"01/12/2025"},
-        [&](Dialogs &d) { AgingReport::run(sets, d); },
+        [&](MainDatasets &on, Dialogs &d) { AgingReport::run(on, d); },
         [&] {
             runAll({"SELECT NUMTIT, CNPCPF, DATVEN, VLRTIT FROM CRE200 WHERE SITTIT = 'Aberto'",
                     "SELECT CNPCPF, NOMEMP FROM PES085 ORDER BY rowid"});
         });
     report(
         "(i) parties report, all", limit("2000 ms"), "", {},
-        [&](Dialogs &d) { PartiesReport::run(sets, d); },
+        [&](MainDatasets &on, Dialogs &d) { PartiesReport::run(on, d); },
         [&] { runAll({"SELECT * FROM PES085 Order By NOMEMP"}); });
     QDir::setCurrent(previous);
+}
+
+// ---------------------------------------------------------------------------------
+// The books on a PostgreSQL server (--server CONEXAO): the same work as on the data
+// file, each figure beside the same SQL sent by the client library alone (what psql
+// does), and the reports beside the same reports on the file. The server's database
+// is filled from the file once, when it holds no books yet.
+
+class RawServer
+{
+public:
+    explicit RawServer(const QString &connection)
+        : m_conn(PQconnectdb(connection.toUtf8().constData()))
+    {
+        if (PQstatus(m_conn) != CONNECTION_OK)
+            throw DbError(QString::fromUtf8(PQerrorMessage(m_conn)));
+        PQclear(PQexec(m_conn, "SET DateStyle = 'ISO, YMD'"));
+    }
+    ~RawServer() { PQfinish(m_conn); }
+    RawServer(const RawServer &) = delete;
+    RawServer &operator=(const RawServer &) = delete;
+    // Runs `sql` with text parameters and reads every value of every row.
+    long run(const QString &sql, const QStringList &params = {})
+    {
+        std::vector<QByteArray> bytes;
+        std::vector<const char *> values;
+        for (const QString &p : params)
+            bytes.push_back(p.toUtf8());
+        for (const QByteArray &b : bytes)
+            values.push_back(b.constData());
+        PGresult *r = PQexecParams(m_conn, PgEngine::dollarParameters(sql).toUtf8().constData(),
+                                   int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK) {
+            const QString error = QString::fromUtf8(PQresultErrorMessage(r));
+            PQclear(r);
+            throw DbError(error);
+        }
+        const int rows = PQntuples(r);
+        const int columns = PQnfields(r);
+        for (int i = 0; i < rows; ++i)
+            for (int c = 0; c < columns; ++c)
+                PQgetvalue(r, i, c);
+        PQclear(r);
+        return rows;
+    }
+    // The plan's lines, joined.
+    QString plan(const QString &sql, const QStringList &params)
+    {
+        QString out;
+        std::vector<QByteArray> bytes;
+        std::vector<const char *> values;
+        for (const QString &p : params)
+            bytes.push_back(p.toUtf8());
+        for (const QByteArray &b : bytes)
+            values.push_back(b.constData());
+        PGresult *r = PQexecParams(
+            m_conn, ("EXPLAIN " + PgEngine::dollarParameters(sql)).toUtf8().constData(),
+            int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+        for (int i = 0; i < PQntuples(r); ++i)
+            out += QStringLiteral("\n      ") + QString::fromUtf8(PQgetvalue(r, i, 0));
+        PQclear(r);
+        return out;
+    }
+
+private:
+    PGconn *m_conn = nullptr;
+};
+
+void benchServer(const QString &folder, const QString &path, const QString &connection, int repeat,
+                 const QString &only)
+{
+    Database file;
+    file.open(path);
+    {
+        Database probe;
+        probe.openServer(connection);
+        const bool empty = ServerLayout::presentTables(probe).isEmpty();
+        probe.close();
+        if (empty) {
+            QElapsedTimer clock;
+            clock.start();
+            Database server;
+            server.createServer(connection, [&] { ServerCopy::copy(file, server); });
+            row("copy of the file to the server", ms(double(clock.elapsed())));
+        }
+    }
+    row("on the server", "VODIri", "limit", "same, elsewhere", "ratio");
+    const double fileStart = timeMedian(repeat, [&] {
+        Database db;
+        db.open(path);
+        MainDatasets sets(db);
+    });
+    const double serverStart = timeMedian(repeat, [&] {
+        Database db;
+        db.openServerBooks(connection);
+        MainDatasets sets(db);
+    });
+    row("(s) open + MainDatasets (file beside)", ms(serverStart), QString(), ms(fileStart),
+        ratio(serverStart, fileStart));
+
+    Database server;
+    server.openServerBooks(connection);
+    MainDatasets serverSets(server);
+    MainDatasets fileSets(file);
+    RawServer raw(connection);
+    const Dialect &pg = server.dialect();
+
+    // A page switch: the process-flow page shown again (its projection, nothing
+    // changed), and a page shown on rows not read yet (the grid's first screen).
+    CashProjection::Cache cache;
+    const QDate today(2025, 12, 1);
+    cache.firstShortfall(server, today);
+    const double flowMs = timeMedian(repeat, [&] { cache.firstShortfall(server, today); });
+    const double stampMs = timeMedian(
+        repeat, [&] { raw.run(QStringLiteral("SELECT CONTADOR FROM VODIRI_ALTERACAO")); });
+    row("(s) page switch: the flow page again", ms(flowMs), "30 ms", ms(stampMs),
+        ratio(flowMs, stampMs));
+    TableDataset *titles = serverSets.ADOTable_CRE200;
+    int region = 0;
+    const double screenMs = timeMedian(repeat, [&] {
+        titles->moveTo(std::min(titles->recordCount() - 1, 1000 + 7919 * region++));
+        for (int r = 0; r < 40 && !titles->eof(); ++r, titles->next())
+            for (int c = 0; c < titles->fieldCount(); ++c)
+                titles->fieldText(c);
+    });
+    const double screenStockMs = timeMedian(repeat, [&] {
+        raw.run(QStringLiteral("SELECT * FROM CRE200 WHERE rowid IN (SELECT rowid FROM CRE200 "
+                               "ORDER BY rowid OFFSET %1 LIMIT 40)")
+                    .arg(1000 + 7919 * region++));
+    });
+    row("(s) page switch: a page's first 40 rows", ms(screenMs), "30 ms", ms(screenStockMs),
+        ratio(screenMs, screenStockMs));
+
+    // Locates.
+    titles->moveTo(titles->recordCount() - 10);
+    QString prefix = titles->fieldText(QStringLiteral("NUMTIT"));
+    prefix = prefix.left(int(prefix.indexOf(QLatin1Char('/'))) + 1);
+    const double locateMs = timeMedian(repeat, [&] {
+        titles->first();
+        titles->locate(QStringLiteral("NUMTIT"), {prefix},
+                       LocateOption::CaseInsensitive | LocateOption::PartialKey);
+    });
+    const QString locateSql = QStringLiteral("SELECT rowid FROM CRE200 WHERE %1 ORDER BY rowid "
+                                             "LIMIT 1")
+                                  .arg(pg.like(QStringLiteral("NUMTIT"), ColumnKind::Text,
+                                               pg.param(1, ColumnKind::Text)));
+    const double locateStockMs =
+        timeMedian(repeat, [&] { raw.run(locateSql, {prefix + QLatin1Char('%')}); });
+    row(qPrintable(QStringLiteral("(s) locate NUMTIT '%1'").arg(prefix)), ms(locateMs), "5 ms",
+        ms(locateStockMs), ratio(locateMs, locateStockMs));
+    TableDataset *mov = serverSets.ADOTable_TES310;
+    mov->moveTo(mov->recordCount() - 5);
+    const QStringList key{mov->fieldText(QStringLiteral("NUMCON")),
+                          mov->fieldText(QStringLiteral("DATMOV")),
+                          mov->fieldText(QStringLiteral("DOCLAN"))};
+    const double movLocateMs = timeMedian(repeat, [&] {
+        mov->first();
+        mov->locate(QStringLiteral("NUMCON;DATMOV;DOCLAN"), key,
+                    LocateOption::CaseInsensitive | LocateOption::PartialKey);
+    });
+    const QString movSql =
+        QStringLiteral("SELECT rowid FROM TES310 WHERE %1 AND DATMOV = CAST($2 AS date) AND %2 "
+                       "ORDER BY rowid LIMIT 1")
+            .arg(pg.keyEquals(QStringLiteral("NUMCON"), pg.param(1, ColumnKind::Text)),
+                 pg.keyEquals(QStringLiteral("DOCLAN"), pg.param(3, ColumnKind::Text)));
+    const QStringList movParams{key[0], Values::isoFromDate(*Values::parseDate(key[1])), key[2]};
+    const double movStockMs = timeMedian(repeat, [&] { raw.run(movSql, movParams); });
+    row("(s) locate movement NUMCON;DATMOV;DOCLAN", ms(movLocateMs), "5 ms", ms(movStockMs),
+        ratio(movLocateMs, movStockMs));
+
+    // A search by part of a name, its rows read.
+    const QString search = QStringLiteral(
+        "SELECT * FROM CRE200, PES085 WHERE CRE200.CNPCPF=PES085.CNPCPF AND PES085.NOMEMP "
+        "LIKE :Param1");
+    QueryDataset *q = serverSets.ADOQuery_CRE200;
+    long found = 0;
+    const double searchMs = timeMedian(repeat, [&] {
+        q->close();
+        q->setSql(search);
+        q->setParamText(QStringLiteral("Param1"), QStringLiteral("%silva%"));
+        found = 0;
+        ControlsDisabled quiet(*q);
+        q->open();
+        for (q->first(); !q->eof(); q->next(), ++found)
+            for (int c = 0; c < q->fieldCount(); ++c)
+                q->fieldText(c);
+        q->close();
+    });
+    const TranslatedSql translated = SqlTranslator::translate(search, pg);
+    const double searchStockMs =
+        timeMedian(repeat, [&] { raw.run(translated.sql, {QStringLiteral("%silva%")}); });
+    row(qPrintable(QStringLiteral("(s) search '%silva%', its %1 rows").arg(found)), ms(searchMs),
+        "20 ms", ms(searchStockMs), ratio(searchMs, searchStockMs));
+    std::printf("    plan:%s\n", qPrintable(raw.plan(translated.sql, {QStringLiteral("%silva%")})));
+
+    // The reports, beside the same reports on the file.
+    std::printf("\n");
+    row("report on the server", "VODIri", "limit", "on the file", "ratio");
+    RawConnection unused(path);
+    benchReports(folder, serverSets, unused, repeat, false, only, &fileSets);
 }
 
 // ---------------------------------------------------------------------------------
@@ -1012,7 +1228,8 @@ int main(int argc, char **argv)
     bool backupsOnly = false;
     bool startOnly = false;
     bool bankOnly = false;
-    QString only; // with --reports, only the rows whose figure holds this text
+    QString serverConnection; // --server: the same work on a PostgreSQL server
+    QString only;             // with --reports, only the rows whose figure holds this text
     QString folder = QStringLiteral("/tmp/vodiri-bench");
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -1034,10 +1251,12 @@ int main(int argc, char **argv)
             bankOnly = true;
         else if (a == QLatin1String("--only") && i + 1 < args.size())
             only = args[++i];
+        else if (a == QLatin1String("--server") && i + 1 < args.size())
+            serverConnection = args[++i];
         else if (a.startsWith(QLatin1String("--"))) {
             std::fprintf(stderr, "usage: vodiri_bench [FOLDER] [--titles N] [--movements N] "
                                  "[--repeat K] [--regenerate] [--reports [--only TEXT]] "
-                                 "[--backups] [--start] [--bank]\n");
+                                 "[--backups] [--start] [--bank] [--server CONEXAO]\n");
             return 2;
         } else
             folder = a;
@@ -1052,6 +1271,10 @@ int main(int argc, char **argv)
             std::printf("reusing %s\n", qPrintable(path));
         std::printf("%d titles, %d movements, %d parties, %d accounts; median of %d runs\n\n",
                     sizes.titles, sizes.movements, sizes.parties, sizes.accounts, repeat);
+        if (!serverConnection.isEmpty()) {
+            benchServer(folder, path, serverConnection, repeat, only);
+            return 0;
+        }
         row("figure", "VODIri", "limit", "stock sqlite3", "ratio");
         if (backupsOnly) {
             benchBackups(path, repeat);

@@ -6,6 +6,7 @@
 #include "db/Schema.h"
 #include "db/TotalsSeal.h"
 #include "db/postgres/PgEngine.h"
+#include "db/postgres/ServerLayout.h"
 #include "db/sqlite/SqliteEngine.h"
 
 #include <QDir>
@@ -26,6 +27,13 @@ std::atomic<quint64> openings{0};
 QString Database::defaultPath()
 {
     return QDir::current().absoluteFilePath(fileName());
+}
+
+bool Database::isServerConnection(const QString &text)
+{
+    const QString t = text.trimmed();
+    return t.startsWith(QLatin1String("postgresql://")) ||
+           t.startsWith(QLatin1String("postgres://")) || t.contains(QLatin1Char('='));
 }
 
 Database::Database() = default;
@@ -75,6 +83,42 @@ void Database::openServer(const QString &connection)
     m_path = PgEngine::describe(PgEngine::target(connection));
     m_readOnly = false;
     m_server = true;
+}
+
+void Database::openServerBooks(const QString &connection)
+{
+    openServer(connection);
+    try {
+        ServerLayout::check(*this);
+        m_keyChecksAdded = Schema::upgrade(*this);
+        m_openedDataVersion = dataVersion();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Database::createServer(const QString &connection, const std::function<void()> &fill)
+{
+    openServer(connection);
+    try {
+        ServerLayout::requireEmpty(*this);
+        beginImmediate();
+        try {
+            for (const QString &sql : Schema::createStatements(dialect()))
+                exec(sql);
+            if (fill)
+                fill();
+            commit();
+        } catch (...) {
+            rollback();
+            throw;
+        }
+        m_openedDataVersion = dataVersion();
+    } catch (...) {
+        close();
+        throw;
+    }
 }
 
 qint64 Database::dataVersion()

@@ -18,6 +18,12 @@ class Database
 {
 public:
     static QString fileName() { return QStringLiteral("VODIri2.mdb"); }
+    // The text file beside the program's data that, when present, names the server
+    // holding the books instead (one libpq connection string or URI).
+    static QString connectionFileName() { return QStringLiteral("VODIri2.conexao"); }
+    // Whether `text` names a server (a URI or a "key=value" connection string)
+    // rather than a folder or a file.
+    static bool isServerConnection(const QString &text);
     // The data file of the current working directory.
     static QString defaultPath();
 
@@ -39,16 +45,28 @@ public:
     // Opens an existing data file as open() does, then refuses every write made
     // through this connection (a dialog that only reads beside the main connection).
     void openReadOnly(const QString &path);
-    // Connects to the books on a PostgreSQL server (a libpq connection string or
-    // URI). Throws DbError naming the server and the reason when it cannot be
-    // reached or refuses the login.
+    // Connects to a database on a PostgreSQL server (a libpq connection string or
+    // URI), as it is: nothing is checked or laid out (the commands that create the
+    // books, and tests). Throws DbError naming the server and the reason when it
+    // cannot be reached or refuses the login.
     void openServer(const QString &connection);
+    // Connects to the books on a server, as open() opens a file: a database without
+    // the program's tables, or written by a newer program, is refused (DbError with
+    // the reason); one of an earlier layout is brought up to date.
+    void openServerBooks(const QString &connection);
+    // Lays the program's empty books out in an empty database of a server, in one
+    // transaction; a database that already holds any of them is refused untouched.
+    // `fill` runs in that same transaction (the rows of a copied file, a sample), so
+    // a failure anywhere leaves the database as empty as it was.
+    void createServer(const QString &connection, const std::function<void()> &fill = {});
     void close();
     bool isOpen() const { return m_engine != nullptr; }
     const QString &path() const { return m_path; }
     // The file, its folder or its medium cannot be written: everything is read,
     // every write is refused with a message saying so.
     bool isReadOnly() const { return m_readOnly; }
+    // The books are on a server; path() names its database and host.
+    bool isServer() const { return m_server; }
     // This open gave the file the triggers that keep its keys unique (a file of an
     // earlier layout): the keys it already repeats are to be named to the user.
     bool keyChecksAdded() const { return m_keyChecksAdded; }

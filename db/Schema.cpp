@@ -306,10 +306,7 @@ QStringList createStatements(const Dialect &d)
     }
     out << indexStatements(d);
     out << dailyTotalsStatements(d);
-    // The triggers that keep the keys unique are the file's own: a server keeps
-    // them in the program for now.
-    if (lite)
-        out << SchemaKeys::triggerStatements();
+    out << SchemaKeys::triggerStatements(d);
     out << SettlementHistory::createStatements(d);
     out << bankLinesStatements(d);
     if (!lite)
@@ -569,7 +566,11 @@ QStringList replacedIndexStatements()
 bool upgrade(Database &db)
 {
     const Dialect &d = db.dialect();
-    const int current = db.select(d.versionQuery()).value(0).value(0).toInt();
+    // A server's tables laid out by hand have no version yet.
+    const bool versioned = d.isSqlite() || !db.select(d.tableExists(d.param(1, ColumnKind::Text)),
+                                                      {QStringLiteral("VODIRI_VERSAO")})
+                                                .isEmpty();
+    const int current = versioned ? db.select(d.versionQuery()).value(0).value(0).toInt() : 0;
     const bool totals = hasDailyTotals(db);
     const bool keyTriggers = SchemaKeys::hasTriggers(db);
     const bool history = SettlementHistory::exists(db);
@@ -583,11 +584,13 @@ bool upgrade(Database &db)
     // its triggers) is mended the same way. Keys that the file already repeats stay:
     // the key triggers judge only what is written from now on.
     QStringList statements = replacedIndexStatements();
+    // A server's folding and its writers' lock come before anything that uses them.
+    if (!d.isSqlite())
+        statements = serverFunctions() + serverWriteStatements() + statements;
     statements << indexStatements(d);
     if (!totals)
         statements << dailyTotalsStatements(d) << dailyTotalsRefill(d);
-    if (d.isSqlite())
-        statements << SchemaKeys::triggerStatements();
+    statements << SchemaKeys::triggerStatements(d);
     // The settlements made from now on are recorded; earlier ones have no record.
     statements << SettlementHistory::createStatements(d);
     statements << bankLinesStatements(d);

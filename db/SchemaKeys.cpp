@@ -236,6 +236,46 @@ QString withoutMaskSql(const QString &sql)
 
 QStringList triggerStatements()
 {
+    return triggerStatements(Dialect::sqlite());
+}
+
+namespace {
+
+// A server compares keys as the program's lookups do, accents included, since the
+// folding lives in the database: one function per key judges both the inserts and
+// the updates that change the key, and names the key in its refusal.
+QStringList serverTriggerStatements(const Dialect &d)
+{
+    QStringList out;
+    for (const Key &k : keys()) {
+        const QString t = tableName(k);
+        const QString c = columnName(k);
+        const QString function = QStringLiteral("vodiri_chave_%1_%2").arg(t, c).toLower();
+        const QString mine = d.keyOperand(keySql(k, QStringLiteral("NEW.") + c));
+        out << QStringLiteral(
+                   "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                   "IF NEW.%3 IS NOT NULL AND (TG_OP = 'INSERT' OR OLD.%3 IS NULL OR %4 <> %5) "
+                   "AND EXISTS (SELECT 1 FROM %2 WHERE %6 = %4 AND rowid <> NEW.rowid) THEN "
+                   "RAISE EXCEPTION USING ERRCODE = 'unique_violation', MESSAGE = %7; END IF; "
+                   "RETURN NEW; END $$")
+                   .arg(function, t, c, mine, d.keyOperand(keySql(k, QStringLiteral("OLD.") + c)),
+                        d.keyOperand(keySql(k, c)), quoted(refusal(k)));
+        out << QStringLiteral("CREATE OR REPLACE TRIGGER %1 BEFORE INSERT ON %2 FOR EACH ROW "
+                              "EXECUTE FUNCTION %3()")
+                   .arg(triggerName(k, "INS"), t, function);
+        out << QStringLiteral("CREATE OR REPLACE TRIGGER %1 BEFORE UPDATE OF %3 ON %2 FOR EACH "
+                              "ROW EXECUTE FUNCTION %4()")
+                   .arg(triggerName(k, "UPD"), t, c, function);
+    }
+    return out;
+}
+
+} // namespace
+
+QStringList triggerStatements(const Dialect &d)
+{
+    if (!d.isSqlite())
+        return serverTriggerStatements(d);
     QStringList out;
     for (const Key &k : keys()) {
         const QString t = tableName(k);

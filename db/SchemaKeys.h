@@ -8,6 +8,7 @@
 #include <QVector>
 
 class Database;
+class Dialect;
 
 // The keys by which the program finds a party, a title or an account: each names one
 // record. Two keys are the same when every lookup takes one for the other, that is
@@ -21,7 +22,8 @@ class Database;
 // case (and a tax number's mask): they use built-in SQL only, so every SQLite tool
 // still reads and writes the file, and no tool compares accents anyway. A file that
 // held repeats before the triggers keeps them; the triggers only judge the keys
-// written from then on.
+// written from then on. A server keeps the folding in the database, so its triggers
+// compare keys exactly as the program does, accents included.
 namespace SchemaKeys {
 
 struct Key {
@@ -40,7 +42,8 @@ QString withoutMaskSql(const QString &sql);
 
 // The triggers that refuse a repeated key ("IF NOT EXISTS"), and whether the file
 // has every one of them.
-QStringList triggerStatements();
+QStringList triggerStatements(); // the file's
+QStringList triggerStatements(const Dialect &dialect);
 bool hasTriggers(Database &db);
 
 // Throws DbError naming the key when writing `values` into the columns `names` of

@@ -562,6 +562,12 @@ void create(const QString &folder, const QDate &today)
     }
 }
 
+void createOnServer(const QString &connection, const QDate &today)
+{
+    Database db;
+    db.createServer(connection, [&] { Business(db, today).write(); });
+}
+
 int runCommand(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
@@ -570,8 +576,24 @@ int runCommand(int argc, char *argv[])
     QTextStream err(stderr);
     if (args.size() != 3 || args[2].isEmpty()) {
         err << "Uso: VODIri2 --exemplo PASTA\n"
-               "Cria a PASTA com um VODIri2.mdb de uma pequena empresa de exemplo.\n";
+               "Cria a PASTA com um VODIri2.mdb de uma pequena empresa de exemplo.\n"
+               "       VODIri2 --exemplo CONEXAO\n"
+               "Cria a mesma empresa num banco vazio de um servidor PostgreSQL (CONEXAO como "
+               "\"postgresql://servidor/vodiri\" ou \"host=servidor dbname=vodiri\").\n";
         return 2;
+    }
+    if (Database::isServerConnection(args[2])) {
+        try {
+            createOnServer(args[2]);
+        } catch (const DbError &e) {
+            err << e.message() << '\n';
+            return 1;
+        }
+        out << QStringLiteral("Dados de exemplo criados no servidor.\n"
+                              "Para experimentar, ponha a conexão num arquivo %1 de uma pasta e "
+                              "inicie o programa nela.\n")
+                   .arg(Database::connectionFileName());
+        return 0;
     }
     const QString folder = QDir::toNativeSeparators(QDir(args[2]).absolutePath());
     try {

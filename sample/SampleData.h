@@ -15,8 +15,11 @@ namespace SampleData {
 // a file left half-written by a failure is removed.
 void create(const QString &folder, const QDate &today = QDate::currentDate());
 
-// `VODIri2 --exemplo PASTA`: makes the sample and tells how to open it. Returns the
-// process exit code.
+// The same business in the empty database of a server (a libpq connection string or
+// URI); a database that already holds the program's tables is refused untouched.
+void createOnServer(const QString &connection, const QDate &today = QDate::currentDate());
+// `VODIri2 --exemplo PASTA` or `VODIri2 --exemplo CONEXAO`: makes the sample and tells how to open
+// it. Returns the process exit code.
 int runCommand(int argc, char *argv[]);
 
 } // namespace SampleData

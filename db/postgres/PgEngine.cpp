@@ -4,7 +4,9 @@
 #include "db/SqlStatement.h"
 #include "db/StoredValue.h"
 #include "db/Values.h"
+#include "db/postgres/ConnectionFailure.h"
 
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,12 +25,19 @@ public:
     {
         m_query.setForwardOnly(false); // buffered: other statements may run meanwhile
         m_query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        m_prepared = m_query.prepare(sql);
+        // An insert into a table with a row identity hands the new row's back in
+        // its own answer. Asking the session afterwards (lastval) fails, and spoils
+        // the transaction, when no identity was drawn (a copied row keeps its own,
+        // an update draws none).
+        const QString table = PgEngine::insertTarget(sql);
+        if (!table.isEmpty())
+            m_identity = engine.identityColumn(table);
+        m_prepared = m_query.prepare(
+            m_identity.isEmpty() ? sql : sql + QStringLiteral(" RETURNING ") + m_identity);
         if (!m_prepared)
             m_engine.noteFailure(m_query.lastError());
-        // A parameter given no value is null, as on the file.
-        for (int i = 0; i < m_parameters; ++i)
-            m_query.bindValue(i, QVariant(QMetaType::fromType<QString>()));
+        // A place no value was given for is null, as on the file.
+        clearBindings();
     }
     bool prepared() const { return m_prepared; }
 
@@ -56,9 +65,19 @@ public:
                 return Step::Failed;
             }
             m_executed = true;
+            if (!m_identity.isEmpty()) {
+                // The rows' identities are the insert's answer, not rows to step to.
+                QVariant last;
+                while (m_query.next())
+                    last = m_query.value(0);
+                m_engine.noteWrite(m_query.numRowsAffected(), last);
+                return Step::Done;
+            }
             if (!m_query.isSelect())
-                m_engine.noteWrite(m_query.numRowsAffected(), m_query.lastInsertId());
+                m_engine.noteWrite(m_query.numRowsAffected(), QVariant());
         }
+        if (!m_identity.isEmpty())
+            return Step::Done;
         if (m_query.isSelect() && m_query.next())
             return Step::Row;
         return Step::Done;
@@ -68,8 +87,7 @@ public:
     {
         m_query.finish();
         m_executed = false;
-        for (int i = 0; i < m_parameters; ++i)
-            m_query.bindValue(i, QVariant(QMetaType::fromType<QString>()));
+        clearBindings();
     }
 
     int columnCount() const override { return m_query.record().count(); }
@@ -108,9 +126,16 @@ public:
     }
 
 private:
+    void clearBindings()
+    {
+        for (int i = 0; i < m_parameters; ++i)
+            m_query.bindValue(i, QVariant(QMetaType::fromType<QString>()));
+    }
+
     PgEngine &m_engine;
     mutable QSqlQuery m_query;
     int m_parameters = 0;
+    QString m_identity; // the column an insert returns; empty for other statements
     bool m_prepared = false;
     bool m_executed = false;
 };
@@ -184,9 +209,9 @@ Failure PgEngine::category(const QString &state)
 QString PgEngine::dollarParameters(const QString &sql)
 {
     QString out;
-    out.reserve(sql.size());
+    out.reserve(sql.size() + 8);
     bool quoted = false;
-    int highest = 0; // a bare "?" takes the number after the highest so far, as on the file
+    int highest = 0;
     for (int i = 0; i < sql.size(); ++i) {
         const QChar c = sql.at(i);
         if (c == u'\'')
@@ -198,12 +223,41 @@ QString PgEngine::dollarParameters(const QString &sql)
         int j = i + 1;
         while (j < sql.size() && sql.at(j).isDigit())
             ++j;
+        // A bare mark takes the number after the highest one so far, as the file's
+        // engine numbers it.
         const int n = j > i + 1 ? sql.mid(i + 1, j - i - 1).toInt() : highest + 1;
         highest = std::max(highest, n);
         out += u'$' + QString::number(n);
         i = j - 1;
     }
     return out;
+}
+
+QString PgEngine::insertTarget(const QString &sql)
+{
+    static const QRegularExpression insert(
+        QStringLiteral("^\\s*INSERT\\s+INTO\\s+([A-Za-z_][A-Za-z0-9_]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = insert.match(sql);
+    if (!m.hasMatch() || sql.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive))
+        return QString();
+    return m.captured(1).toLower();
+}
+
+QString PgEngine::identityColumn(const QString &table)
+{
+    const auto known = m_identities.constFind(table);
+    if (known != m_identities.cend())
+        return *known;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT attname FROM pg_catalog.pg_attribute WHERE attrelid = "
+                             "to_regclass($1) AND attidentity <> '' AND NOT attisdropped"));
+    q.bindValue(0, table);
+    QString column;
+    if (q.exec() && q.next())
+        column = q.value(0).toString();
+    m_identities.insert(table, column);
+    return column;
 }
 
 PgEngine::Target PgEngine::target(const QString &connection)
@@ -273,9 +327,14 @@ PgEngine::PgEngine(const QString &connection)
         QSqlDatabase::removeDatabase(m_connectionName);
         throw DbError(text);
     };
-    if (!m_db.open())
-        refuse(QStringLiteral("Não foi possível conectar ao %1: %2")
-                   .arg(describe(t), m_db.lastError().databaseText().trimmed()));
+    if (!m_db.open()) {
+        const QString text = m_db.lastError().databaseText().simplified();
+        const QString why = ConnectionFailure::reason(text);
+        refuse(why.isEmpty()
+                   ? QStringLiteral("Não foi possível conectar ao %1: %2").arg(describe(t), text)
+                   : QStringLiteral("Não foi possível conectar ao %1: %2 (%3).")
+                         .arg(describe(t), why, text));
+    }
     // Dates travel as ISO text and are read as such; a day-first text is refused
     // rather than taken month-first. A row held by another user's write waits, then
     // fails as "in use" instead of waiting forever.

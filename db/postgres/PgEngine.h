@@ -2,6 +2,7 @@
 
 #include "db/Engine.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 
 // The books on a PostgreSQL server, through Qt's QPSQL driver. Statements are
@@ -32,8 +33,14 @@ public:
 
     // The category of a five-character SQLSTATE.
     static Failure category(const QString &sqlState);
-    // `?N` parameters (the file engine's) as `$N`, outside quoted text.
+    // `?N` and bare `?` parameters (the file engine's) as `$N`, outside quoted text.
     static QString dollarParameters(const QString &sql);
+    // The table (lower case) that `sql` inserts into; empty for any other statement
+    // and for an insert that returns something already.
+    static QString insertTarget(const QString &sql);
+    // The identity column of `table` (rowid, the settlement record's ID), asked of
+    // the server once per table; empty when it has none.
+    QString identityColumn(const QString &table);
     // A connection string or URI as the driver's host, port, database, user and
     // password, plus the options it passes through (sslmode, service, ...).
     struct Target {
@@ -58,6 +65,7 @@ private:
     QString m_connectionName;
     QSqlDatabase m_db;
     EngineFailure m_failure;
+    QHash<QString, QString> m_identities; // identity column per table, once asked
     int m_changes = 0;
     qint64 m_totalChanges = 0;
     qint64 m_lastInsertId = -1;

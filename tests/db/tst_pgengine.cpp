@@ -131,10 +131,10 @@ void TestPgEngine::dollarParameters_data()
                                         << "SELECT '?1', $1, 'it''s ?2'";
     QTest::newRow("already the server's") << "A = $3"
                                           << "A = $3";
-    QTest::newRow("bare, counted on") << "INSERT INTO T (A, B) VALUES (?, ?)"
-                                      << "INSERT INTO T (A, B) VALUES ($1, $2)";
-    QTest::newRow("bare after numbered") << "?2 = A AND B = ? AND C = '?'"
-                                         << "$2 = A AND B = $3 AND C = '?'";
+    QTest::newRow("bare marks") << "INSERT INTO T (A, B) VALUES (?, ?)"
+                                << "INSERT INTO T (A, B) VALUES ($1, $2)";
+    QTest::newRow("bare after numbered") << "?2 + ? + '?'"
+                                         << "$2 + $3 + '?'";
 }
 
 void TestPgEngine::dollarParameters()
