@@ -1,7 +1,6 @@
 #include "TestWorkspace.h"
 
 #include "db/DbError.h"
-#include "db/Schema.h"
 
 #include <QDir>
 #include <QUuid>
@@ -69,11 +68,7 @@ void TestWorkspace::createOnServer()
     }
     m_serverDb = name;
     try {
-        m_db->openServer(books());
-        m_db->beginImmediate();
-        for (const QString &sql : Schema::createStatements(m_db->dialect()))
-            m_db->exec(sql);
-        m_db->commit();
+        m_db->createServer(books());
     } catch (...) {
         m_db.reset();
         dropOnServer();
@@ -107,7 +102,7 @@ QString TestWorkspace::books() const
 void TestWorkspace::openOther(Database &other) const
 {
     if (isServer())
-        other.openServer(books());
+        other.openServerBooks(books());
     else
         other.open(dataFile());
 }

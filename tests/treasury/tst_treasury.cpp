@@ -453,6 +453,10 @@ void TestTreasury::transfer_data()
 
 void TestTreasury::transfer()
 {
+    // The window hands the transfer dialog the books' path for its second, read-only
+    // connection; a server's connection is not handed to it yet.
+    VODIRI_FILE_ONLY("the transfer dialog is given the path of a file, not the connection to a "
+                     "server");
     QFETCH(QString, accounts);
     QFETCH(QString, origin);
     QFETCH(QString, script);
@@ -539,6 +543,10 @@ void TestTreasury::transferValueTypedReplacesTheKeptOne_data()
 // The value box keeps the last transfer's text; typing the next value replaces it.
 void TestTreasury::transferValueTypedReplacesTheKeptOne()
 {
+    // The window hands the transfer dialog the books' path for its second, read-only
+    // connection; a server's connection is not handed to it yet.
+    VODIRI_FILE_ONLY("the transfer dialog is given the path of a file, not the connection to a "
+                     "server");
     QFETCH(bool, byMouse);
     QFETCH(bool, focusElsewhere);
     TreasuryWindow t;
@@ -640,6 +648,10 @@ void TestTreasury::transferFromTheKeyboard_data()
 
 void TestTreasury::transferFromTheKeyboard()
 {
+    // The window hands the transfer dialog the books' path for its second, read-only
+    // connection; a server's connection is not handed to it yet.
+    VODIRI_FILE_ONLY("the transfer dialog is given the path of a file, not the connection to a "
+                     "server");
     QFETCH(QStringList, keys);
     QFETCH(int, result);
     QFETCH(QString, destination);
@@ -843,6 +855,8 @@ void TestTreasury::renderPages()
         QCoreApplication::processEvents();
         QVERIFY(t.window->grab().save(QDir(folder).filePath(name + ".png")));
     }
+    VODIRI_FILE_ONLY("the transfer dialog is given the path of a file, not the connection to a "
+                     "server");
     TForm_TESTC *dialog = t.window->transferDialog();
     whenDialogShows(dialog, [&] {
         QVERIFY(dialog->grab().save(QDir(folder).filePath("transfer-step1.png")));
