@@ -610,11 +610,7 @@ qint64 Reconciliation::insertMovement(int i, const QString &type, const QString 
     // No cheque is issued: the column stays empty, as on a movement typed on the page.
     insert.setParamValue(QStringLiteral("pEMICHE"), QVariant());
     insert.execSql();
-    return m_data.database()
-        .select(QStringLiteral("SELECT last_insert_rowid()"))
-        .value(0)
-        .value(0)
-        .toLongLong();
+    return m_data.database().lastInsertId();
 }
 
 void Reconciliation::write(int i, Summary &summary)
@@ -736,10 +732,12 @@ Reconciliation::Summary Reconciliation::import()
         for (int a = 0; a < m_statement.accounts.size(); ++a) {
             if (!used[a])
                 continue;
-            SqlStatement st(db, QStringLiteral("INSERT INTO %1 (CONTA_BANCO, FITID, NUMCON) "
-                                               "VALUES (?1, '', ?2) ON CONFLICT DO UPDATE SET "
-                                               "NUMCON = excluded.NUMCON")
-                                    .arg(ledger()));
+            SqlStatement st(
+                db,
+                QStringLiteral("INSERT INTO %1 (CONTA_BANCO, FITID, NUMCON) "
+                               "VALUES (?1, '', ?2) ON CONFLICT (CONTA_BANCO, FITID) DO UPDATE SET "
+                               "NUMCON = excluded.NUMCON")
+                    .arg(ledger()));
             st.bindAll({m_statement.accounts[a].key, m_accounts[a]});
             st.step();
         }
