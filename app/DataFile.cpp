@@ -17,6 +17,8 @@
 #include <QLocale>
 #include <QTextStream>
 
+#include <memory>
+
 namespace {
 
 // What the progress window says while the user waits for a copy.
@@ -99,10 +101,22 @@ bool DataFile::open()
             return true;
         }
         // A file that cannot be written cannot be spoilt either: no copy is needed.
-        m_db.open(path, [&] {
-            if (!m_db.isReadOnly() && Backups::opensToNewLayout(path))
-                copyBeforeUpgrade(path);
-        });
+        // Counting the daily totals afresh takes seconds on decades of data: the
+        // user sees it in a progress window, and "Cancelar" ends the start.
+        std::unique_ptr<ProgressTask> checking;
+        m_db.open(
+            path,
+            [&] {
+                if (!m_db.isReadOnly() && Backups::opensToNewLayout(path))
+                    copyBeforeUpgrade(path);
+            },
+            [&] {
+                if (!checking)
+                    checking = std::make_unique<ProgressTask>(
+                        QStringLiteral("Conferindo os totais diários…"),
+                        QFileInfo(path).fileName());
+                return checking->advance(0, 0);
+            });
     } catch (const DbError &e) {
         Dialogs::instance().showError(e.message());
         return false;

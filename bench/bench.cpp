@@ -857,7 +857,8 @@ public:
     {
         if (PQstatus(m_conn) != CONNECTION_OK)
             throw DbError(QString::fromUtf8(PQerrorMessage(m_conn)));
-        PQclear(PQexec(m_conn, "SET DateStyle = 'ISO, YMD'"));
+        // The session the program's connections have.
+        PQclear(PQexec(m_conn, "SET DateStyle = 'ISO, YMD'; SET random_page_cost = 1.1"));
     }
     ~RawServer() { PQfinish(m_conn); }
     RawServer(const RawServer &) = delete;
@@ -1029,7 +1030,25 @@ void benchServer(const QString &folder, const QString &path, const QString &conn
                 q->fieldText(c);
         q->close();
     });
+    // What the user waits for: the search's grid with its first screen of rows.
+    const double screenSearchMs = timeMedian(repeat, [&] {
+        q->close();
+        q->setSql(search);
+        q->setParamText(QStringLiteral("Param1"), QStringLiteral("%silva%"));
+        q->open();
+        q->first();
+        for (int r = 0; r < 40 && !q->eof(); ++r, q->next())
+            for (int c = 0; c < q->fieldCount(); ++c)
+                q->fieldText(c);
+    });
+    q->close();
     const TranslatedSql translated = SqlTranslator::translate(search, pg);
+    const double screenStockMs2 = timeMedian(repeat, [&] {
+        raw.run(translated.rowIdSql, {QStringLiteral("%silva%")});
+        raw.run(translated.sql + QStringLiteral(" LIMIT 40"), {QStringLiteral("%silva%")});
+    });
+    row("(s) search '%silva%', its first 40 rows", ms(screenSearchMs), "20 ms", ms(screenStockMs2),
+        ratio(screenSearchMs, screenStockMs2));
     const double searchStockMs =
         timeMedian(repeat, [&] { raw.run(translated.sql, {QStringLiteral("%silva%")}); });
     row(qPrintable(QStringLiteral("(s) search '%silva%', its %1 rows").arg(found)), ms(searchMs),

@@ -43,7 +43,8 @@ Database::~Database()
     close();
 }
 
-void Database::open(const QString &path, const std::function<void()> &beforeWrites)
+void Database::open(const QString &path, const std::function<void()> &beforeWrites,
+                    const std::function<bool()> &whileChecking)
 {
     close();
     if (!QFileInfo::exists(path))
@@ -58,9 +59,24 @@ void Database::open(const QString &path, const std::function<void()> &beforeWrit
     m_keyChecksAdded = Schema::upgrade(*this);
     // A file that cannot be read through is reported by the first read of the
     // program's own, as before; the totals then stay as they are.
+    bool stopped = false;
+    if (whileChecking)
+        m_engine->setProgress([&] {
+            stopped = stopped || !whileChecking();
+            return !stopped;
+        });
     try {
         TotalsSeal::verify(*this);
     } catch (const DbError &) {
+    }
+    m_engine->setProgress({});
+    if (stopped) {
+        // Totals that may not match the rows are not to be trusted by the pages.
+        close();
+        throw DbError(QStringLiteral("A conferência dos totais diários do arquivo \"%1\" foi "
+                                     "cancelada, e o sistema será finalizado. Nada foi alterado; "
+                                     "a conferência será feita no próximo início.")
+                          .arg(QFileInfo(path).fileName()));
     }
     m_openedDataVersion = dataVersion();
 }

@@ -38,8 +38,12 @@ public:
     // on any read-write open. `beforeWrites` runs once the file has been found
     // sound and before the connection can write anything (the start's backup).
     // A file that cannot be written (read-only file, folder or medium) is opened
-    // for reading only; see isReadOnly().
-    void open(const QString &path, const std::function<void()> &beforeWrites = {});
+    // for reading only; see isReadOnly(). The daily totals are checked against the
+    // rows unless the file is sealed, and counted afresh when they differ: long on
+    // a large file, so `whileChecking` is called now and then meanwhile, and
+    // returning false from it stops the open with nothing changed (DbError).
+    void open(const QString &path, const std::function<void()> &beforeWrites = {},
+              const std::function<bool()> &whileChecking = {});
     // Creates a new, empty data file; refuses to touch an existing one.
     void create(const QString &path);
     // Opens an existing data file as open() does, then refuses every write made

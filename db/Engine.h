@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 // What went wrong in the engine, whatever the engine: the user's message is chosen
@@ -87,4 +88,8 @@ public:
     // Every later write of this connection is refused.
     virtual bool setReadOnlyConnection() = 0;
     virtual EngineFailure lastFailure() const = 0;
+    // A long statement calls `goOn` now and then (an engine that cannot, never); one
+    // that returns false stops the statement, which fails as Interrupted. An empty
+    // function removes it.
+    virtual void setProgress(std::function<bool()> goOn) { (void)goOn; }
 };

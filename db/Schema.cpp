@@ -488,6 +488,14 @@ QStringList serverIndexStatements(const Dialect &d)
             if (isKeyColumn(t.name, c.name))
                 out << QStringLiteral("IX_%1_%2 ON %1 ((%3))")
                            .arg(t.name, c.name, d.keyOperand(c.name));
+    // The titles' side of their joins with the parties and with the movements, so
+    // that a search that finds a few parties by name reaches their titles through
+    // an index rather than a walk over every title.
+    for (const char *title : {"CRE200", "CAP100"})
+        for (const char *column : {"CNPCPF", "DOCLAN"})
+            out << QStringLiteral("IX_%1_%2_JUNCAO ON %1 ((%3))")
+                       .arg(QLatin1String(title), QLatin1String(column),
+                            d.joinOperand(QLatin1String(column)));
     out << QStringLiteral("IX_PES085_CNPCPF_JUNCAO ON PES085 ((%1))")
                .arg(d.joinOperand(QStringLiteral("CNPCPF")))
         << QStringLiteral("IX_TES300_NUMCON_JUNCAO ON TES300 ((%1))")

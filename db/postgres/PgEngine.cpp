@@ -337,9 +337,13 @@ PgEngine::PgEngine(const QString &connection)
     }
     // Dates travel as ISO text and are read as such; a day-first text is refused
     // rather than taken month-first. A row held by another user's write waits, then
-    // fails as "in use" instead of waiting forever.
+    // fails as "in use" instead of waiting forever. The books of a small business
+    // stay in the server's memory (or on a solid-state disk), where reading a row
+    // through an index costs about what reading the next one does: told so, the
+    // planner reaches a few parties' titles through the join index instead of
+    // walking every title (7 ms rather than 100 on ten years of titles).
     if (!exec(QStringLiteral("SET DateStyle = 'ISO, YMD'; SET lock_timeout = '10s'; "
-                             "SET client_min_messages = warning")))
+                             "SET client_min_messages = warning; SET random_page_cost = 1.1")))
         refuse(QStringLiteral("Não foi possível preparar a conexão com o %1 (%2).")
                    .arg(describe(t), m_failure.engineText));
 }

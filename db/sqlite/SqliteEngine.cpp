@@ -498,3 +498,16 @@ EngineFailure SqliteEngine::lastFailure() const
 {
     return {category(sqlite3_extended_errcode(m_handle)), engineError(m_handle)};
 }
+
+void SqliteEngine::setProgress(std::function<bool()> goOn)
+{
+    m_goOn = std::move(goOn);
+    if (!m_goOn) {
+        sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+        return;
+    }
+    // Some tens of thousands of the engine's steps: a few milliseconds of work.
+    sqlite3_progress_handler(
+        m_handle, 50000,
+        [](void *engine) { return static_cast<SqliteEngine *>(engine)->m_goOn() ? 0 : 1; }, this);
+}

@@ -35,6 +35,7 @@ public:
     bool inTransaction() const override;
     bool setReadOnlyConnection() override;
     EngineFailure lastFailure() const override;
+    void setProgress(std::function<bool()> goOn) override;
 
     // The category of one of the engine's (extended) result codes.
     static Failure category(int code);
@@ -50,4 +51,5 @@ private:
     QString m_connectionName;
     QSqlDatabase m_db;
     sqlite3 *m_handle = nullptr;
+    std::function<bool()> m_goOn;
 };

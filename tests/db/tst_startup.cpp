@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "db/MainDatasets.h"
 #include "db/TableDataset.h"
+#include "db/TotalsSeal.h"
 
 #include "DbTestSupport.h"
 
@@ -65,6 +66,8 @@ private slots:
     void sqliteToolKeepsTheKeys_data();
     void sqliteToolKeepsTheKeys();
     void twoProcessesPostToOneFile();
+    void totalsCheckShowsProgressAndCanBeStopped_data();
+    void totalsCheckShowsProgressAndCanBeStopped();
 };
 
 void TestStartup::openRefusesForeignFile_data()
@@ -441,5 +444,64 @@ void TestStartup::twoProcessesPostToOneFile()
     QCOMPARE(t.recordCount(), 2 * perProcess);
 }
 
-QTEST_GUILESS_MAIN(TestStartup)
+void TestStartup::totalsCheckShowsProgressAndCanBeStopped_data()
+{
+    QTest::addColumn<int>("stopAtCall"); // 0: never stopped
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("let through") << 0 << true;
+    QTest::newRow("stopped at once") << 1 << false;
+    QTest::newRow("stopped on the way") << 3 << false;
+}
+
+void TestStartup::totalsCheckShowsProgressAndCanBeStopped()
+{
+    QFETCH(int, stopAtCall);
+    QFETCH(bool, opens);
+    DbTest::ScratchDir dir;
+    const QString path = Database::defaultPath();
+    {
+        Database db;
+        db.create(path);
+        // Enough movements that the totals take the engine many steps to count.
+        db.exec(QStringLiteral(
+            "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 30000) "
+            "INSERT INTO TES310 (NUMCON, DATMOV, CREDEB, VLRMOV) SELECT 'CX', "
+            "date('2016-01-01', '+' || (I % 3000) || ' days'), CASE I % 2 WHEN 0 THEN "
+            "'Crédito' ELSE 'Débito' END, I * 0.25 FROM N"));
+        // Another tool loses the totals; the file is no longer what its seal says.
+        db.exec(QStringLiteral("DELETE FROM RESUMO_DIA"));
+    }
+    int calls = 0;
+    Database db;
+    QString refusal;
+    try {
+        db.open(path, {}, [&] { return ++calls != stopAtCall; });
+    } catch (const DbError &e) {
+        refusal = e.message();
+    }
+    // Told more than once on the way, and stopped where it was asked to.
+    QVERIFY(calls >= (stopAtCall > 0 ? stopAtCall : 2));
+    QCOMPARE(db.isOpen(), opens);
+    QCOMPARE(refusal.isEmpty(), opens);
+    if (!opens) {
+        QVERIFY2(refusal.contains(QStringLiteral(
+                     "foi cancelada, e o sistema será finalizado. Nada foi alterado")),
+                 qPrintable(refusal));
+        // The file keeps what it had: no totals, and still no seal.
+        sqlite3 *h = nullptr;
+        QCOMPARE(
+            sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(h, "SELECT count(*) FROM RESUMO_DIA", -1, &st, nullptr);
+        QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+        QCOMPARE(sqlite3_column_int(st, 0), 0);
+        sqlite3_finalize(st);
+        sqlite3_close(h);
+        db.open(path);
+    }
+    QVERIFY(TotalsSeal::totalsMatchRows(db));
+}
+
+QTEST_MAIN(TestStartup)
 #include "tst_startup.moc"
