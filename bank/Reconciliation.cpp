@@ -234,7 +234,7 @@ void Reconciliation::loadCandidates()
         SqlStatement st(
             db, QStringLiteral("SELECT rowid, DATMOV, CREDEB, VLRMOV, DOCLAN, HISMOV "
                                "FROM TES310 WHERE %1 AND DATMOV BETWEEN %2 AND %3 AND "
-                               "IFNULL(CONMOV, '') <> 'Sim' ORDER BY DATMOV, rowid")
+                               "COALESCE(CONMOV, '') <> 'Sim' ORDER BY DATMOV, rowid")
                     .arg(d.joinEquals(QStringLiteral("NUMCON"), d.param(1, ColumnKind::Text)),
                          d.param(2, ColumnKind::Date), d.param(3, ColumnKind::Date)));
         st.bindAll(
@@ -610,11 +610,7 @@ qint64 Reconciliation::insertMovement(int i, const QString &type, const QString 
     // No cheque is issued: the column stays empty, as on a movement typed on the page.
     insert.setParamValue(QStringLiteral("pEMICHE"), QVariant());
     insert.execSql();
-    return m_data.database()
-        .select(QStringLiteral("SELECT last_insert_rowid()"))
-        .value(0)
-        .value(0)
-        .toLongLong();
+    return m_data.database().lastInsertId();
 }
 
 void Reconciliation::write(int i, Summary &summary)
@@ -629,7 +625,7 @@ void Reconciliation::write(int i, Summary &summary)
     switch (c.kind) {
     case Kind::AlreadyEntered: {
         SqlStatement st(db, QStringLiteral("UPDATE TES310 SET CONMOV = 'Sim' WHERE rowid = ?1 AND "
-                                           "IFNULL(CONMOV, '') <> 'Sim'"));
+                                           "COALESCE(CONMOV, '') <> 'Sim'"));
         st.bind(1, c.movement);
         st.step();
         if (st.changes() == 0)
@@ -736,10 +732,12 @@ Reconciliation::Summary Reconciliation::import()
         for (int a = 0; a < m_statement.accounts.size(); ++a) {
             if (!used[a])
                 continue;
-            SqlStatement st(db, QStringLiteral("INSERT INTO %1 (CONTA_BANCO, FITID, NUMCON) "
-                                               "VALUES (?1, '', ?2) ON CONFLICT DO UPDATE SET "
-                                               "NUMCON = excluded.NUMCON")
-                                    .arg(ledger()));
+            SqlStatement st(
+                db,
+                QStringLiteral("INSERT INTO %1 (CONTA_BANCO, FITID, NUMCON) "
+                               "VALUES (?1, '', ?2) ON CONFLICT (CONTA_BANCO, FITID) DO UPDATE SET "
+                               "NUMCON = excluded.NUMCON")
+                    .arg(ledger()));
             st.bindAll({m_statement.accounts[a].key, m_accounts[a]});
             st.step();
         }

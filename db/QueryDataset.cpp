@@ -151,7 +151,8 @@ bool QueryDataset::needsUnfolded(const TranslatedSql &t) const
     return false;
 }
 
-void QueryDataset::readSnapshot(const QString &sql, bool byRowId, const QVector<QVariant> &values)
+QVector<ColumnInfo> QueryDataset::readSnapshot(const QString &sql, bool byRowId,
+                                               const QVector<QVariant> &values)
 {
     const TranslatedSql &t = translated();
     const auto st = database().statements().acquire(sql);
@@ -172,12 +173,16 @@ void QueryDataset::readSnapshot(const QString &sql, bool byRowId, const QVector<
         }
         st->reset();
         rows().setRowIds(tables, std::move(ids));
-        return;
+        return {};
     }
     QVector<QVector<QVariant>> rows;
-    const int columns = st->columnCount();
+    QVector<ColumnInfo> described;
     try {
-        while (st->step()) {
+        // A server's statement describes its result only once it has run.
+        bool more = st->step();
+        described = namedColumns(*st);
+        const int columns = int(described.size());
+        for (; more; more = st->step()) {
             QVector<QVariant> row;
             row.reserve(columns);
             for (int c = 0; c < columns; ++c)
@@ -190,6 +195,13 @@ void QueryDataset::readSnapshot(const QString &sql, bool byRowId, const QVector<
     }
     st->reset();
     this->rows().setValues(std::move(rows));
+    return described;
+}
+
+bool QueryDataset::cursorDescribes(const QString &sql)
+{
+    const auto st = database().statements().acquire(sql);
+    return st->columnCount() > 0;
 }
 
 void QueryDataset::open()
@@ -211,7 +223,9 @@ void QueryDataset::open()
         for (const QString &name : t.tables)
             tables << Schema::table(name);
 
-    if (controlsDisabled()) {
+    // Read forward only where the engine tells the result's columns before it runs
+    // the statement, as the file's does; a server's is read whole.
+    if (controlsDisabled() && (byRowId || cursorDescribes(sql))) {
         // Read forward; the snapshot is taken only if something asks for more than
         // the row under the statement.
         const auto st = database().statements().acquire(
@@ -232,10 +246,9 @@ void QueryDataset::open()
         setSnapshot(columns, 0);
         return;
     }
-    readSnapshot(sql, false, values);
-    const auto described = database().statements().acquire(sql);
-    if (columns.size() != described->columnCount())
-        columns = namedColumns(*described);
+    const QVector<ColumnInfo> described = readSnapshot(sql, false, values);
+    if (columns.size() != described.size())
+        columns = described;
     setSnapshot(columns, 0);
 }
 

@@ -50,7 +50,12 @@ private:
     // Whether the file holds key values that the statement's key equalities can
     // only find in their unfolded form.
     bool needsUnfolded(const TranslatedSql &t) const;
-    void readSnapshot(const QString &sql, bool byRowId, const QVector<QVariant> &values);
+    // Whether the engine names the statement's result columns before running it.
+    bool cursorDescribes(const QString &sql);
+    // Reads the result into the snapshot; returns the result's columns as the engine
+    // named them once it ran the statement (none for a read by row identity).
+    QVector<ColumnInfo> readSnapshot(const QString &sql, bool byRowId,
+                                     const QVector<QVariant> &values);
 
     QString m_sql;
     bool m_translatedValid = false;

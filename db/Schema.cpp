@@ -5,6 +5,7 @@
 #include "db/Dialect.h"
 #include "db/SchemaKeys.h"
 #include "db/SettlementHistory.h"
+#include "db/TextFold.h"
 #include "db/Vocabulary.h"
 
 QString TableInfo::columnList() const
@@ -163,19 +164,75 @@ QString storageType(const Dialect &d, ColumnKind kind)
     return QStringLiteral("TEXT");
 }
 
+// The letters of the scripts the books are written in (Latin with its accents and
+// ligatures, Greek, Cyrillic, the combining accents, punctuation, currency and
+// letter-like signs): each beside the letter TextFold folds it to, as SQL literals.
+std::pair<QString, QString> foldedLetters()
+{
+    static const std::pair<char32_t, char32_t> ranges[] = {
+        {0x0080, 0x052F}, {0x1E00, 0x1FFF}, {0x2000, 0x214F}};
+    QString from, to;
+    for (const auto &[first, last] : ranges)
+        for (char32_t c = first; c <= last; ++c) {
+            const char32_t f = TextFold::fold(c);
+            from += QString::fromUcs4(&c, 1);
+            to += QString::fromUcs4(&f, 1);
+        }
+    const auto literal = [](QString text) {
+        return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''")) +
+               QLatin1Char('\'');
+    };
+    return {literal(from), literal(to)};
+}
+
 // What a server needs to compare text as the program does: the folding in SQL,
 // and trigram indexes for the searches of a text anywhere in a field.
+//
+// vodiri_fold strips accents through the server's unaccent dictionary and lowers the
+// case, which is what TextFold does for most letters, quickly. Where the dictionary
+// or the server's lower case part ways with TextFold (ß, æ, ð, þ, œ, ł, đ, ª, º, the
+// typographic quotes and dashes, a final sigma, ...), the text is first translated
+// letter by letter to TextFold's letters. A letter that the dictionary would change
+// again (TextFold keeps ß, the dictionary makes it "ss") travels through a code
+// point of the private use plane 15 and is put back after the dictionary. Which
+// letters part ways is asked of the server itself when the function is made, so it
+// follows the dictionary the server has.
 QStringList serverFunctions()
 {
-    return {QStringLiteral("CREATE EXTENSION IF NOT EXISTS unaccent"),
-            QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"),
-            // The schema-qualified, two-argument unaccent does not depend on the
-            // search path, which is what lets the function be IMMUTABLE (and
-            // indexed).
-            QStringLiteral("CREATE OR REPLACE FUNCTION vodiri_fold(t text) RETURNS text LANGUAGE "
-                           "sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT "
-                           "lower(public.unaccent('public.unaccent'::regdictionary, t) COLLATE "
-                           "\"und-x-icu\") $$")};
+    const auto [from, to] = foldedLetters();
+    const QString fold = QStringLiteral(
+        "lower(public.unaccent('public.unaccent'::regdictionary, %1) COLLATE \"und-x-icu\")");
+    return {
+        QStringLiteral("CREATE EXTENSION IF NOT EXISTS unaccent"),
+        QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"),
+        // The schema-qualified, two-argument unaccent does not depend on the search
+        // path, which is what lets the function be IMMUTABLE (and indexed).
+        QStringLiteral(
+            "DO $fold$ DECLARE src text := %1; dst text := %2; c text; want text; "
+            "gate text := ''; pre_from text := ''; pre_to text := ''; post_from text := ''; "
+            "post_to text := ''; k int; "
+            "BEGIN "
+            "FOR i IN 1 .. length(src) LOOP "
+            "c := substr(src, i, 1); want := substr(dst, i, 1); "
+            // Alone and inside a word, where a lower case may depend on its place.
+            "IF %3 IS DISTINCT FROM want OR %4 IS DISTINCT FROM 'a' || want THEN "
+            "gate := gate || c; pre_from := pre_from || c; "
+            "IF %5 = 'a' || want THEN pre_to := pre_to || want; "
+            "ELSE k := strpos(post_to, want); "
+            "IF k = 0 THEN post_to := post_to || want; k := length(post_to); "
+            "post_from := post_from || chr(983039 + k); END IF; "
+            "pre_to := pre_to || substr(post_from, k, 1); END IF; "
+            "END IF; END LOOP; "
+            "IF gate = '' THEN EXECUTE format($f$CREATE OR REPLACE FUNCTION vodiri_fold(t text) "
+            "RETURNS text LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $b$ SELECT %6 $b$$f$); "
+            "ELSE EXECUTE format($f$CREATE OR REPLACE FUNCTION vodiri_fold(t text) RETURNS text "
+            "LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $b$ SELECT CASE WHEN t ~ %L THEN "
+            "translate(%7, %L, %L) ELSE %6 END $b$$f$, '[' || gate || ']', pre_from, pre_to, "
+            "post_from, post_to); END IF; "
+            "END $fold$")
+            .arg(from, to, fold.arg(QStringLiteral("c")), fold.arg(QStringLiteral("'a' || c")),
+                 fold.arg(QStringLiteral("'a' || want")), fold.arg(QStringLiteral("t")),
+                 fold.arg(QStringLiteral("translate(t, %L, %L)")))};
 }
 
 // On a server every statement that writes a table of the books, whatever program

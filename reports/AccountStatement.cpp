@@ -149,7 +149,8 @@ class MovementRows
 {
 public:
     MovementRows(Database &db, const Parameters &p, ProgressTask &progress)
-        : m_st(db, AccountStatement::listingSql(p.allAccounts, p.onlyOpen)), m_walk(m_st, progress)
+        : m_st(db, AccountStatement::listingSql(db.dialect(), p.allAccounts, p.onlyOpen)),
+          m_walk(m_st, progress)
     {
         int param = 1;
         if (!p.allAccounts)
@@ -348,6 +349,31 @@ namespace AccountStatement {
 
 QString listingSql(bool allAccounts, bool onlyOpen)
 {
+    return listingSql(Dialect::sqlite(), allAccounts, onlyOpen);
+}
+
+QString listingSql(const Dialect &d, bool allAccounts, bool onlyOpen)
+{
+    if (!d.isSqlite()) {
+        // The server's planner reads the account index by itself.
+        const QString columns = d.selectAll(
+            {QStringLiteral("TES310"), QStringLiteral("TES300")},
+            {Schema::table(QStringLiteral("TES310")), Schema::table(QStringLiteral("TES300"))});
+        QString sql = QStringLiteral("SELECT %1 FROM TES310 JOIN TES300 ON %2 WHERE ")
+                          .arg(columns, d.joinEquals(QStringLiteral("TES300.NUMCON"),
+                                                     QStringLiteral("TES310.NUMCON")));
+        int n = 1;
+        if (!allAccounts)
+            sql += d.like(QStringLiteral("TES310.NUMCON"), ColumnKind::Text,
+                          d.param(n++, ColumnKind::Text)) +
+                   QStringLiteral(" AND ");
+        sql += QStringLiteral("TES310.DATMOV >= %1 AND TES310.DATMOV <= %2")
+                   .arg(d.param(n, ColumnKind::Date), d.param(n + 1, ColumnKind::Date));
+        if (onlyOpen)
+            sql += QStringLiteral(" AND ") +
+                   d.textEquals(QStringLiteral("TES310.CONMOV"), d.param(n + 2, ColumnKind::Text));
+        return sql + QStringLiteral(" ORDER BY TES310.DATMOV, TES310.rowid, TES300.rowid");
+    }
     // The accounts are told apart as the movements' account index tells them:
     // numbers that differ only in ASCII case are one step, which the pattern cannot
     // tell apart anyway. Each matching account then gives its period's range.

@@ -7,6 +7,7 @@
 
 class MainDatasets;
 class Dialogs;
+class Dialect;
 
 // The statement of one account (or of all) over a period: its movements in date
 // order with a running balance from an opening balance that the user confirms.
@@ -27,6 +28,8 @@ void run(MainDatasets &data, Dialogs &dialogs);
 // ?1 the account pattern (compared as LIKE compares, blind to case and accents; no
 // pattern over every account), then the first and last days as ISO text, then with
 // `onlyOpen` the text of a movement not reconciled.
+// The file's form, and the form of the engine the dialect names.
 QString listingSql(bool allAccounts, bool onlyOpen);
+QString listingSql(const Dialect &d, bool allAccounts, bool onlyOpen);
 
 } // namespace AccountStatement

@@ -346,8 +346,9 @@ private:
               const std::function<void(const SqlStatement &)> &row)
     {
         const QString from = QStringLiteral("FROM ") + table;
-        const QString read = mostOfTheDays(table, dayColumn)
-                                 ? QString(sql).replace(from, from + QStringLiteral(" NOT INDEXED"))
+        const QString notIndexed = m_data.database().dialect().notIndexed();
+        const QString read = !notIndexed.isEmpty() && mostOfTheDays(table, dayColumn)
+                                 ? QString(sql).replace(from, from + notIndexed)
                                  : sql;
         SqlStatement st(m_data.database(), read);
         st.bind(1, Values::isoFromDate(m_period.startDate));
@@ -406,12 +407,14 @@ private:
                 names << c.clagas;
             const QString settled = Situation::Paid;
             // The situations compare blind to case and accents, as everywhere.
+            const Dialect &d = m_data.database().dialect();
+            const QString sittit = d.foldedOperand(QStringLiteral("SITTIT"));
             walk(QStringLiteral("CAP100"), QStringLiteral("DATVEN"),
                  QStringLiteral("SELECT CLAGAS, SITTIT, VLRPAG, VLRTIT FROM CAP100 WHERE DATVEN >= "
-                                "?1 AND DATVEN <= ?2 AND ((SITTIT COLLATE VODIRI = '%1') OR "
-                                "(SITTIT COLLATE VODIRI = '%2'))")
-                     .arg(Situation::Open)
-                     .arg(Situation::Paid),
+                                "?1 AND DATVEN <= ?2 AND ((%1 = %2) OR (%1 = %3))")
+                     .arg(sittit,
+                          d.foldedValue(QStringLiteral("'%1'").arg(QString(Situation::Open))),
+                          d.foldedValue(QStringLiteral("'%1'").arg(QString(Situation::Paid)))),
                  [&](const SqlStatement &st) {
                      const int i = matchIndex(names, st.text(0, ColumnKind::Text));
                      if (i >= 0)

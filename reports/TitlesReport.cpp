@@ -146,26 +146,34 @@ std::pair<QString, QStringList> titleStatement(const Parameters &p)
 // columns. In due date order only, the engine is asked for the due dates' order
 // alone, which the date index gives without sorting whole rows; the titles of one
 // day are then put in the order they were entered here. ?1.. as titleStatement.
-QString readingStatement(const Parameters &p)
+QString readingStatement(const Dialect &d, const Parameters &p)
 {
     const QString table = TitleKinds::tableName(p.kind);
     QStringList conditions;
     int param = 0;
+    const auto like = [&](const char *column) {
+        return d.like(QLatin1String(column), ColumnKind::Text, d.mark(++param));
+    };
     if (p.type.active)
-        conditions << QStringLiteral("TIPTIT LIKE ?%1").arg(++param);
+        conditions << like("TIPTIT");
     if (p.expense.active)
-        conditions << QStringLiteral("CLAGAS LIKE ?%1").arg(++param);
+        conditions << like("CLAGAS");
     if (p.situation.active)
-        conditions << QStringLiteral("SITTIT LIKE ?%1").arg(++param);
-    conditions << QStringLiteral("DATVEN >= ?%1").arg(param + 1)
-               << QStringLiteral("DATVEN <= ?%1").arg(param + 2);
-    return QStringLiteral("SELECT %1.rowid, PES085.rowid, %1.*, PES085.* FROM %1, PES085 WHERE ")
-               .arg(table) +
-           conditions.join(QStringLiteral(" AND ")) +
-           QStringLiteral(" AND PES085.CNPCPF COLLATE NOCASE = %1.CNPCPF").arg(table) +
-           (p.byName ? QStringLiteral(" ORDER BY PES085.NOMEMP COLLATE VODIRI, DATVEN, %1.rowid, "
-                                      "PES085.rowid")
-                           .arg(table)
+        conditions << like("SITTIT");
+    conditions << QStringLiteral("DATVEN >= %1").arg(d.param(param + 1, ColumnKind::Date))
+               << QStringLiteral("DATVEN <= %1").arg(d.param(param + 2, ColumnKind::Date));
+    // A server's tables carry their row identity as a column: the columns are named.
+    const QString columns =
+        d.isSqlite() ? QStringLiteral("%1.*, PES085.*").arg(table)
+                     : d.selectAll({table, QStringLiteral("PES085")},
+                                   {Schema::table(table), Schema::table(QStringLiteral("PES085"))});
+    return QStringLiteral("SELECT %1.rowid, PES085.rowid, %2 FROM %1, PES085 WHERE ")
+               .arg(table, columns) +
+           conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ") +
+           d.joinOperand(QStringLiteral("PES085.CNPCPF")) + QStringLiteral(" = ") +
+           d.joinOther(table + QStringLiteral(".CNPCPF")) +
+           (p.byName ? QStringLiteral(" ORDER BY %1, DATVEN, %2.rowid, PES085.rowid")
+                           .arg(d.orderText(QStringLiteral("PES085.NOMEMP")), table)
                      : QStringLiteral(" ORDER BY DATVEN"));
 }
 
@@ -196,7 +204,8 @@ class TitleRows
 {
 public:
     TitleRows(QueryDataset &search, const Parameters &p, const QDate &today, ProgressTask &progress)
-        : m_st(search.database(), readingStatement(p)), m_progress(progress), m_today(today),
+        : m_st(search.database(), readingStatement(search.database().dialect(), p)),
+          m_progress(progress), m_today(today),
           m_settled(p.receivable ? Situation::Received : Situation::Paid), m_byDate(!p.byName)
     {
         const auto [sql, params] = titleStatement(p);

@@ -129,7 +129,7 @@ SettlementUndo::Plan unrecorded(Database &db, qint64 movementRowId,
         TitleKinds::tableName(payable ? TitleKind::Payable : TitleKind::Receivable);
     const auto rows = db.select(
         QStringLiteral("SELECT rowid FROM %1 WHERE SITTIT = '%2' AND DATBAI = ?1 AND NUMCON = ?2 "
-                       "AND IFNULL(DOCLAN, '') = IFNULL(?3, '') AND %3 = ?4 AND rowid NOT IN "
+                       "AND COALESCE(DOCLAN, '') = COALESCE(?3, '') AND %3 = ?4 AND rowid NOT IN "
                        "(SELECT TITULO FROM %4 WHERE TABELA = '%1' AND ESTORNADO_EM IS NULL) "
                        "ORDER BY rowid LIMIT 1")
             .arg(table, payable ? QStringLiteral("Pago") : QStringLiteral("Recebido"),

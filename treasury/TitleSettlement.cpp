@@ -301,11 +301,11 @@ void TitleSettlement::checkDelete(MainDatasets &data, const Dataset &movement)
     // The settled title carries this movement's date, account, document and amount.
     const QString sql =
         payable ? QStringLiteral("SELECT NUMTIT FROM CAP100 WHERE SITTIT = 'Pago' AND DATBAI = ?1 "
-                                 "AND NUMCON = ?2 AND IFNULL(DOCLAN, '') = IFNULL(?3, '') "
+                                 "AND NUMCON = ?2 AND COALESCE(DOCLAN, '') = COALESCE(?3, '') "
                                  "AND VLRPAG = ?4 LIMIT 1")
                 : QStringLiteral("SELECT NUMTIT FROM CRE200 WHERE SITTIT = 'Recebido' AND "
-                                 "DATBAI = ?1 AND NUMCON = ?2 AND IFNULL(DOCLAN, '') = "
-                                 "IFNULL(?3, '') AND VLRREC = ?4 LIMIT 1");
+                                 "DATBAI = ?1 AND NUMCON = ?2 AND COALESCE(DOCLAN, '') = "
+                                 "COALESCE(?3, '') AND VLRREC = ?4 LIMIT 1");
     const auto rows = data.database().select(
         sql, {movement.fieldValue(movement.requireField(QStringLiteral("DATMOV"))),
               movement.fieldValue(movement.requireField(QStringLiteral("NUMCON"))),

@@ -43,6 +43,10 @@ public:
         QVariant v = StoredValue::normalised(value);
         if (v.isNull())
             v = QVariant(QMetaType::fromType<QString>());
+        else if (v.typeId() == QMetaType::QString && v.toString().isNull())
+            // An empty text is stored as one, as on the file; the driver would send
+            // a text without characters as null.
+            v = QVariant(QString(QLatin1String("")));
         m_bound[index - 1] = v;
         m_query.bindValue(index - 1, v);
         return true;
@@ -438,9 +442,20 @@ void PgEngine::noteLost()
     m_failure = {Failure::Unreachable, m_lostText};
 }
 
+QString PgEngine::primaryMessage(const QString &serverText)
+{
+    // "ERROR:  Movimento recusado\nCONTEXT:  PL/pgSQL function ...": what the user is
+    // shown is the first line without its severity, as a trigger or check wrote it.
+    QString line = serverText.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
+    static const QRegularExpression severity(
+        QStringLiteral("^(ERROR|FATAL|PANIC|ERRO|PÂNICO):\\s*"));
+    line.remove(severity);
+    return line.isEmpty() ? serverText.trimmed() : line;
+}
+
 void PgEngine::noteFailure(const QSqlError &error)
 {
-    m_failure = {category(error.nativeErrorCode()), error.databaseText().trimmed()};
+    m_failure = {category(error.nativeErrorCode()), primaryMessage(error.databaseText())};
     if (m_failure.engineText.isEmpty())
         m_failure.engineText = error.text();
     // A connection that dropped says so in its state, whatever the SQLSTATE (a

@@ -38,6 +38,8 @@ public:
 
     // The category of a five-character SQLSTATE.
     static Failure category(const QString &sqlState);
+    // The server's message of a failure without its severity and context lines.
+    static QString primaryMessage(const QString &serverText);
     // `?N` and bare `?` parameters (the file engine's) as `$N`, outside quoted text.
     static QString dollarParameters(const QString &sql);
     // The table (lower case) that `sql` inserts into; empty for any other statement

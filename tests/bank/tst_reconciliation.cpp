@@ -126,6 +126,7 @@ private slots:
 
 void TestReconciliation::initTestCase()
 {
+    VODIRI_NEED_ENGINE();
     // The folder of the last statement is remembered where tests do not meet the user's.
     QStandardPaths::setTestModeEnabled(true);
     QSettings(QStringLiteral("VODIri"), QStringLiteral("VODIri2")).clear();

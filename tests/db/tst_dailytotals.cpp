@@ -3,6 +3,7 @@
 // the cash projection read from them says what the sums over the rows say.
 
 #include "DbTestSupport.h"
+#include "TestWorkspace.h"
 
 #include "db/AccountBalance.h"
 #include "db/Schema.h"
@@ -87,15 +88,21 @@ QStringList totals(Database &db)
     return out;
 }
 
+// Inside a transaction that is then dropped, so that the books stay as they were.
 QStringList totalsAfresh(Database &db)
 {
-    db.exec(QStringLiteral("SAVEPOINT afresh"));
+    db.beginImmediate();
     for (const QString &sql : Schema::dailyTotalsRefill(db.dialect()))
         db.exec(sql);
     const QStringList out = totals(db);
-    db.exec(QStringLiteral("ROLLBACK TO afresh"));
-    db.exec(QStringLiteral("RELEASE afresh"));
+    db.rollback();
     return out;
+}
+
+void dropTriggers(Database &db)
+{
+    for (const auto &[name, table] : DbTest::triggers(db))
+        DbTest::dropTrigger(db, name, table);
 }
 
 // The projection over a window of days, from whatever the file holds.
@@ -110,13 +117,10 @@ QStringList projections(Database &db)
 // The same projection summed over the rows, as a file without totals gives it.
 QStringList projectionsOverRows(Database &db)
 {
-    db.exec(QStringLiteral("SAVEPOINT rows"));
-    for (const auto &row : db.select(QStringLiteral("SELECT name FROM sqlite_schema WHERE "
-                                                    "type = 'trigger'")))
-        db.exec(QStringLiteral("DROP TRIGGER ") + row[0].toString());
+    db.beginImmediate();
+    dropTriggers(db);
     const QStringList out = projections(db);
-    db.exec(QStringLiteral("ROLLBACK TO rows"));
-    db.exec(QStringLiteral("RELEASE rows"));
+    db.rollback();
     return out;
 }
 
@@ -127,6 +131,7 @@ class TestDailyTotals : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { VODIRI_NEED_ENGINE(); }
     void totalsFollowEveryWrite_data()
     {
         QTest::addColumn<QStringList>("writes");
@@ -166,9 +171,8 @@ private slots:
     void totalsFollowEveryWrite()
     {
         QFETCH(QStringList, writes);
-        ScratchDir dir;
-        Database db;
-        db.create(dir.filePath(QStringLiteral("VODIri2.mdb")));
+        TestWorkspace ws;
+        Database &db = ws.database();
         for (const QString &sql : writes) {
             db.exec(sql);
             QCOMPARE(totals(db), totalsAfresh(db));
@@ -193,6 +197,8 @@ private slots:
     void lostTriggersAreMendedOnOpen()
     {
         QFETCH(QStringList, damage);
+        VODIRI_FILE_ONLY("a connection to a server does not mend the daily totals' layout on "
+                         "open yet");
         ScratchDir dir;
         const QString path = dir.filePath(QStringLiteral("VODIri2.mdb"));
         {
@@ -239,6 +245,8 @@ private slots:
     {
         QFETCH(QString, script);
         QFETCH(bool, sealed);
+        VODIRI_FILE_ONLY("the seal and the sqlite3 tool are the file's; a server's totals are "
+                         "kept by its own triggers for every client");
         const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
         if (tool.isEmpty())
             QSKIP("the sqlite3 command-line tool is not installed");
@@ -290,9 +298,8 @@ private slots:
     void accountBalanceEqualsTheRows()
     {
         QFETCH(QString, pattern);
-        ScratchDir dir;
-        Database db;
-        db.create(dir.filePath(QStringLiteral("VODIri2.mdb")));
+        TestWorkspace ws;
+        Database &db = ws.database();
         const QStringList accounts = {"'001'", "'0010'", "'abc'", "'ABC'", "'Ábc'",
                                       "'xzy'", "'x_y'",  "''",    "NULL"};
         QRandomGenerator r(7);
@@ -312,8 +319,13 @@ private slots:
                                        std::pair{base.addDays(-10), base.addDays(10)}}) {
             Money expected;
             for (const auto &row : db.select(
-                     QStringLiteral("SELECT CREDEB, VLRMOV FROM TES310 NOT INDEXED WHERE NUMCON "
-                                    "LIKE ?1 AND DATMOV >= ?2 AND DATMOV <= ?3"),
+                     QStringLiteral("SELECT CREDEB, VLRMOV FROM TES310%1 WHERE %2 AND DATMOV >= "
+                                    "%3 AND DATMOV <= %4")
+                         .arg(db.dialect().notIndexed(),
+                              db.dialect().like(QStringLiteral("NUMCON"), ColumnKind::Text,
+                                                db.dialect().mark(1)),
+                              db.dialect().param(2, ColumnKind::Date),
+                              db.dialect().param(3, ColumnKind::Date)),
                      {pattern, Values::isoFromDate(from), Values::isoFromDate(to)})) {
                 const Money value =
                     row[1].isNull() ? Money() : Money::fromDouble(row[1].toDouble());
@@ -343,9 +355,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, stored);
         QFETCH(qint64, units);
-        ScratchDir dir;
-        Database db;
-        db.create(dir.filePath(QStringLiteral("VODIri2.mdb")));
+        TestWorkspace ws;
+        Database &db = ws.database();
         TableDataset titles(db, QStringLiteral("CAP100"));
         titles.open();
         titles.insert();
@@ -370,9 +381,8 @@ private slots:
     // sums the rows and must say the same on every day.
     void projectionWithoutTotalsSaysTheSame()
     {
-        ScratchDir dir;
-        Database db;
-        db.create(dir.filePath(QStringLiteral("VODIri2.mdb")));
+        TestWorkspace ws;
+        Database &db = ws.database();
         db.exec(QStringLiteral("INSERT INTO TES300 (NUMCON, SALINI) VALUES ('1', 0)"));
         for (const QString &sql : randomWrites(11, 400))
             db.exec(sql);
@@ -391,9 +401,7 @@ private slots:
         QVERIFY(withTotals.filter(QStringLiteral("negativo")).size() > 5);
         QVERIFY(withTotals.filter(QStringLiteral("positivo")).size() > 5);
 
-        for (const auto &row : db.select(QStringLiteral("SELECT name FROM sqlite_schema WHERE "
-                                                        "type = 'trigger'")))
-            db.exec(QStringLiteral("DROP TRIGGER ") + row[0].toString());
+        dropTriggers(db);
         db.exec(QStringLiteral("DROP TABLE RESUMO_DIA"));
         QCOMPARE(projections(), withTotals);
     }

@@ -109,6 +109,7 @@ class TestDataset : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { VODIRI_NEED_ENGINE(); }
     void init();
     void cleanup();
 
@@ -282,9 +283,24 @@ void TestDataset::tableLayout()
     QFETCH(QStringList, columns);
     QFETCH(bool, ordered);
 
-    QStringList actual;
-    for (const auto &row : db().select(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
-        actual << row.value(1).toString() + QLatin1Char(' ') + row.value(2).toString().toUpper();
+    if (m_ws->isServer()) {
+        // A server keeps its own types (NUMERIC, DATE, BIGINT): the order and the names
+        // are what the program reads by, and the row identity is a column of its own.
+        QStringList names;
+        for (const QString &c : columns)
+            names << c.section(QLatin1Char(' '), 0, 0);
+        names << QStringLiteral("ROWID");
+        QStringList actual;
+        for (const QString &c : DbTest::layout(db(), table))
+            actual << c.section(QLatin1Char(' '), 0, 0);
+        if (!ordered) {
+            actual.sort();
+            names.sort();
+        }
+        QCOMPARE(actual, names);
+        return;
+    }
+    QStringList actual = DbTest::layout(db(), table);
     if (!ordered) {
         actual.sort();
         columns.sort();
@@ -301,22 +317,27 @@ void TestDataset::engineRefusesWrongType_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("literal");
+    // What a server keeps instead of refusing, read back in the program's form; empty
+    // where it refuses as the file does. Its column types convert what they can.
+    QTest::addColumn<QString>("serverKeeps");
 
     QTest::newRow("text in an amount") << "CRE200"
                                        << "VLRTIT"
-                                       << "'abc'";
+                                       << "'abc'" << QString();
     QTest::newRow("fraction in an integer") << "CRE200"
                                             << "NUMNFE"
-                                            << "12.5";
+                                            << "12.5"
+                                            << "13";
     QTest::newRow("Brazilian date text") << "TES310"
                                          << "DATMOV"
-                                         << "'10/03/2016'";
+                                         << "'10/03/2016'" << QString();
     QTest::newRow("short ISO date") << "TES310"
                                     << "DATMOV"
-                                    << "'2016-3-1'";
+                                    << "'2016-3-1'"
+                                    << "2016-03-01";
     QTest::newRow("date as a number") << "TES300"
                                       << "DATABE"
-                                      << "20160301";
+                                      << "20160301" << QString();
 }
 
 // Another tool writing into the file cannot leave values the program cannot read.
@@ -325,6 +346,12 @@ void TestDataset::engineRefusesWrongType()
     QFETCH(QString, table);
     QFETCH(QString, column);
     QFETCH(QString, literal);
+    QFETCH(QString, serverKeeps);
+    if (m_ws->isServer() && !serverKeeps.isEmpty()) {
+        db().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, column, literal));
+        QCOMPARE(DbTest::columnValues(db(), table, column), QStringList{serverKeeps});
+        return;
+    }
     QVERIFY_THROWS_EXCEPTION(
         DbError,
         db().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, column, literal)));
@@ -956,11 +983,14 @@ void TestDataset::valuesStoredInTheirForm()
     t.setFieldText("NUMTIT", "1");
     t.setFieldText(field, text);
     t.post();
-    const auto rows =
-        db().select(QStringLiteral("SELECT typeof(%1), quote(%1) FROM CRE200").arg(field));
-    QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows[0][0].toString(), storedType);
-    QCOMPARE(rows[0][1].toString(), stored);
+    // The file's stored forms; a server's columns have a type each.
+    if (!m_ws->isServer()) {
+        const auto rows =
+            db().select(QStringLiteral("SELECT typeof(%1), quote(%1) FROM CRE200").arg(field));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0][0].toString(), storedType);
+        QCOMPARE(rows[0][1].toString(), stored);
+    }
     QCOMPARE(t.fieldText(field), shown);
 
     TableDataset again(db(), "CRE200");
@@ -1252,17 +1282,17 @@ void TestDataset::settlementStatement()
         st->setParamText(i, values[i]);
     QCOMPARE(st->execSql(), 2);
 
-    const auto rows = db().select(
-        QStringLiteral("SELECT NUMTIT, SITTIT, DATBAI, %1, typeof(%1), NUMCON, DOCLAN, VLRJUR, "
-                       "VLRMUL, VLRABT FROM %2 ORDER BY rowid")
-            .arg(paid, table));
+    const auto rows =
+        db().select(QStringLiteral("SELECT NUMTIT, SITTIT, DATBAI, %1, %3, NUMCON, DOCLAN, VLRJUR, "
+                                   "VLRMUL, VLRABT FROM %2 ORDER BY rowid")
+                        .arg(paid, table, DbTest::storedKind(db(), paid)));
     QCOMPARE(rows.size(), 3);
     for (int r : {0, 2}) {
         QCOMPARE(rows[r][1].toString(),
                  payable ? QStringLiteral("Pago") : QStringLiteral("Recebido"));
         QCOMPARE(rows[r][2].toString(), QStringLiteral("2016-04-05"));
         QCOMPARE(rows[r][3].toDouble(), 100.3);
-        QCOMPARE(rows[r][4].toString(), QStringLiteral("real"));
+        QCOMPARE(rows[r][4].toString(), DbTest::numberKind(db()));
         QCOMPARE(rows[r][5].toString(), QStringLiteral("001"));
         QCOMPARE(rows[r][6].toString(), QStringLiteral("DOC 7"));
         QCOMPARE(rows[r][7].toDouble(), 0.3);
@@ -1311,18 +1341,19 @@ void TestDataset::movementInsertStatement()
         ins->setParamText(i, values[i]);
     QCOMPARE(ins->execSql(), 1);
 
-    const auto rows = db().select("SELECT NUMCON, DATMOV, DOCLAN, TIPMOV, CREDEB, VLRMOV, "
-                                  "typeof(VLRMOV), HISMOV, CONMOV, EMICHE, typeof(EMICHE) FROM "
-                                  "TES310");
+    const auto rows = db().select(
+        QStringLiteral("SELECT NUMCON, DATMOV, DOCLAN, TIPMOV, CREDEB, VLRMOV, %1, HISMOV, "
+                       "CONMOV, EMICHE, %2 FROM TES310")
+            .arg(DbTest::storedKind(db(), "VLRMOV"), DbTest::storedKind(db(), "EMICHE")));
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0][1].toString(), QStringLiteral("2016-03-10"));
     QCOMPARE(rows[0][3].toString(), values[3]);
     QCOMPARE(rows[0][5].toDouble(), 250.75);
-    QCOMPARE(rows[0][6].toString(), QStringLiteral("real"));
+    QCOMPARE(rows[0][6].toString(), DbTest::numberKind(db()));
     QCOMPARE(rows[0][7].toString(), values[6]);
     QCOMPARE(rows[0][8].toString(), QStringLiteral("Não"));
     QCOMPARE(rows[0][9].toString(), QString());
-    QCOMPARE(rows[0][10].toString(), QStringLiteral("text"));
+    QCOMPARE(rows[0][10].toString(), DbTest::textKind());
 
     // The movement table shows it after a refresh, as the transfer does.
     QCOMPARE(sets.ADOTable_TES310->recordCount(), 0);
@@ -1347,7 +1378,7 @@ void TestDataset::otherConnectionSeesRowsAfterRefresh()
     QFETCH(QString, how);
     seedAccounts();
     Database other;
-    other.open(m_ws->dataFile());
+    m_ws->openOther(other);
 
     TableDataset mine(db(), "TES300");
     mine.open();
@@ -1431,7 +1462,7 @@ void TestDataset::rowChangedByOtherConnection()
     mine.last();
 
     Database other;
-    other.open(m_ws->dataFile());
+    m_ws->openOther(other);
     if (change == QLatin1String("change")) {
         other.exec("UPDATE TES300 SET DESCON = 'Itaú S.A.' WHERE NUMCON = '3'");
     } else {
@@ -1475,7 +1506,7 @@ void TestDataset::insertAfterOtherRemovedLastRow()
     QCOMPARE(walk(mine, "DESCON"), (QStringList{"Caixa", "Banco", "Itaú"}));
 
     Database other;
-    other.open(m_ws->dataFile());
+    m_ws->openOther(other);
     other.exec("DELETE FROM TES300 WHERE NUMCON = '3'");
 
     mine.insert();
@@ -1516,23 +1547,32 @@ void TestDataset::writeWaitsForOtherWriter()
     walk(mine, "DESCON");
     mine.first();
 
-    const QByteArray path = QFile::encodeName(m_ws->dataFile());
+    // The other copy: its own connection on the same books, from its own thread,
+    // holding the writers' lock (the file's, or the server's advisory lock).
     QSemaphore locked;
-    std::thread other([&path, &locked] {
-        sqlite3 *h = nullptr;
-        sqlite3_open(path.constData(), &h);
-        sqlite3_exec(h,
-                     "BEGIN IMMEDIATE; INSERT INTO TES300 (NUMCON, DESCON) VALUES ('8', "
-                     "'Outro programa')",
-                     nullptr, nullptr, nullptr);
-        locked.release();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(h);
+    QString otherError;
+    std::thread other([this, &locked, &otherError] {
+        try {
+            Database db;
+            m_ws->openOther(db);
+            db.beginImmediate();
+            db.exec(QStringLiteral(
+                "INSERT INTO TES300 (NUMCON, DESCON) VALUES ('8', 'Outro programa')"));
+            locked.release();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            db.commit();
+        } catch (const DbError &e) {
+            otherError = e.message();
+            locked.release();
+        }
     });
     struct Join {
         std::thread &t;
-        ~Join() { t.join(); }
+        ~Join()
+        {
+            if (t.joinable())
+                t.join();
+        }
     } join{other};
     locked.acquire();
 
@@ -1543,6 +1583,8 @@ void TestDataset::writeWaitsForOtherWriter()
         error = e.message();
     }
     QCOMPARE(error, QString());
+    other.join();
+    QCOMPARE(otherError, QString());
     QCOMPARE(mine.state(), DatasetState::Browse);
     QCOMPARE(DbTest::columnValues(db(), "TES300", "DESCON"), stored);
 }

@@ -39,6 +39,8 @@ class TestPgEngine : public QObject
 private slots:
     void sqlStates_data();
     void sqlStates();
+    void primaryMessages_data();
+    void primaryMessages();
     void dollarParameters_data();
     void dollarParameters();
     void connectionStrings_data();
@@ -84,6 +86,31 @@ void TestPgEngine::sqlStates()
     QFETCH(QString, state);
     QFETCH(int, category);
     QCOMPARE(int(PgEngine::category(state)), category);
+}
+
+void TestPgEngine::primaryMessages_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a trigger's refusal")
+        << "ERROR:  Movimento recusado\nCONTEXT:  PL/pgSQL function refuse_tes310() line 1 at "
+           "RAISE\n(23514)"
+        << "Movimento recusado";
+    QTest::newRow("a check")
+        << "ERROR:  new row for relation \"cre200\" violates check constraint \"c\"\nDETAIL:  "
+           "Failing row contains (x)."
+        << "new row for relation \"cre200\" violates check constraint \"c\"";
+    QTest::newRow("fatal") << "FATAL:  terminating connection due to administrator command"
+                           << "terminating connection due to administrator command";
+    QTest::newRow("no severity") << "server closed the connection unexpectedly"
+                                 << "server closed the connection unexpectedly";
+}
+
+void TestPgEngine::primaryMessages()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, shown);
+    QCOMPARE(PgEngine::primaryMessage(server), shown);
 }
 
 void TestPgEngine::dollarParameters_data()

@@ -87,7 +87,11 @@ class TestPartySearch : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { initVodiriResources(); }
+    void initTestCase()
+    {
+        VODIRI_NEED_ENGINE();
+        initVodiriResources();
+    }
 
     void searchByChoice_data();
     void searchByChoice();

@@ -39,7 +39,11 @@ class TestRegisters : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { initVodiriResources(); }
+    void initTestCase()
+    {
+        VODIRI_NEED_ENGINE();
+        initVodiriResources();
+    }
 
     // Company
     void companyCreatedOnEmptyTable_data();

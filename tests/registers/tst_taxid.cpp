@@ -27,7 +27,11 @@ class TestTaxId : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { initVodiriResources(); }
+    void initTestCase()
+    {
+        VODIRI_NEED_ENGINE();
+        initVodiriResources();
+    }
 
     void verdict_data();
     void verdict();

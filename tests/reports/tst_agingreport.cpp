@@ -36,6 +36,7 @@ class TestAgingReport : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { VODIRI_NEED_ENGINE(); }
     void pages_data()
     {
         QTest::addColumn<QString>("yesNo");

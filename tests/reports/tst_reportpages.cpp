@@ -145,6 +145,7 @@ class TestReportPages : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { VODIRI_NEED_ENGINE(); }
     void pages_data();
     void pages();
     void cancelled_data();

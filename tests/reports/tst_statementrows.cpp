@@ -66,7 +66,8 @@ Rows plainListing(MainDatasets &data, bool allAccounts, bool onlyOpen, const QSt
 Rows listing(MainDatasets &data, bool allAccounts, bool onlyOpen, const QString &pattern,
              const QString &start, const QString &end)
 {
-    SqlStatement st(data.database(), AccountStatement::listingSql(allAccounts, onlyOpen));
+    SqlStatement st(data.database(),
+                    AccountStatement::listingSql(data.database().dialect(), allAccounts, onlyOpen));
     int param = 1;
     if (!allAccounts)
         st.bind(param++, pattern);
@@ -92,6 +93,7 @@ class TestStatementRows : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { VODIRI_NEED_ENGINE(); }
     void sameRowsAsThePlainListing_data()
     {
         QTest::addColumn<QString>("pattern"); // the account as typed, wrapped in %

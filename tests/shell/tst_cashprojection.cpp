@@ -88,7 +88,11 @@ class TestCashProjection : public QObject
     }
 
 private slots:
-    void initTestCase() { initVodiriResources(); }
+    void initTestCase()
+    {
+        VODIRI_NEED_ENGINE();
+        initVodiriResources();
+    }
 
     void init()
     {

@@ -132,7 +132,11 @@ class TestTitleDuplication : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { initVodiriResources(); }
+    void initTestCase()
+    {
+        VODIRI_NEED_ENGINE();
+        initVodiriResources();
+    }
 
     void singleDuplicate_data();
     void singleDuplicate();
@@ -452,8 +456,7 @@ void TestTitleDuplication::generatorStopsAtRefusedInsert()
 {
     DuplicationPage p;
     QVERIFY(p.open(TitleKind::Receivable, Row()));
-    p.ws.exec("CREATE TRIGGER refuse BEFORE INSERT ON CRE200 WHEN NEW.NUMTIT = 'A/2' "
-              "BEGIN SELECT RAISE(ABORT, 'Título recusado'); END");
+    p.ws.refuseInserts("CRE200", "NEW.NUMTIT = 'A/2'", "Título recusado");
     queueAnswers(p.dialogs, {"ok:A", "ok:3", "ok:0"});
     p.click(false);
 

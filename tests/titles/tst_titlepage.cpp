@@ -48,7 +48,11 @@ class TestTitlePage : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { initVodiriResources(); }
+    void initTestCase()
+    {
+        VODIRI_NEED_ENGINE();
+        initVodiriResources();
+    }
 
     void tabThroughNewTitle_data();
     void tabThroughNewTitle();

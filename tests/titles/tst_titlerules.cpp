@@ -16,6 +16,7 @@ class TestTitleRules : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { VODIRI_NEED_ENGINE(); }
     void computedFields_data();
     void computedFields();
     void extendedDueDate_data();

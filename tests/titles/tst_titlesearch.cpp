@@ -136,7 +136,11 @@ class TestTitleSearch : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { initVodiriResources(); }
+    void initTestCase()
+    {
+        VODIRI_NEED_ENGINE();
+        initVodiriResources();
+    }
 
     void searches_data();
     void searches();

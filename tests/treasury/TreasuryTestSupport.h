@@ -87,12 +87,15 @@ struct TreasuryWindow {
 
     // The file's value of one column of the rows that `where` selects, in table order,
     // as text ("" for null).
+    // The settlements' history is in the order of its own key.
     QStringList stored(const QString &table, const QString &column, const QString &where)
     {
+        const QString order = table == QLatin1String("HISTORICO_BAIXA") ? QStringLiteral("ID")
+                                                                        : QStringLiteral("rowid");
         QStringList out;
         for (const auto &row :
-             ws.database().select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY rowid")
-                                      .arg(column, table, where)))
+             ws.database().select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+                                      .arg(column, table, where, order)))
             out << (row.first().isNull() ? QString() : row.first().toString());
         return out;
     }

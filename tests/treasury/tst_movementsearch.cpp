@@ -55,6 +55,7 @@ private:
     }
 
 private slots:
+    void initTestCase() { VODIRI_NEED_ENGINE(); }
     void choices_data()
     {
         QTest::addColumn<QString>("choice");

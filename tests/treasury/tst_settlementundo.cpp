@@ -117,6 +117,7 @@ class TestSettlementUndo : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { VODIRI_NEED_ENGINE(); }
     void settleUndoSettleAgain_data();
     void settleUndoSettleAgain();
     void undo_data();
@@ -167,8 +168,10 @@ void TestSettlementUndo::settleUndoSettleAgain()
         QVERIFY2(t.dialogs.errors.isEmpty(), qPrintable(t.dialogs.errors.join('\n')));
         // Exactly as before the settlement: interest 2 and abatement 5 again.
         QCOMPARE(rows(t.ws.database(), titleColumns), before);
-        QCOMPARE(t.stored("TES310", "rowid", "1").size(), 0);
-        QCOMPARE(t.stored("HISTORICO_BAIXA", "ESTORNADO_EM IS NOT NULL", "1"), QStringList{"1"});
+        QCOMPARE(t.stored("TES310", "rowid", "true").size(), 0);
+        QCOMPARE(t.stored("HISTORICO_BAIXA", "CASE WHEN ESTORNADO_EM IS NOT NULL THEN 1 ELSE 0 END",
+                          "true"),
+                 QStringList{"1"});
         settle(t, payable, "06/04/2016", "DOC 2", "90");
         undone = reportPages(t, payable);
         titleUndone = rows(t.ws.database(), titleColumns);
@@ -245,11 +248,11 @@ void TestSettlementUndo::undo()
     }
     if (setup == "changed") {
         Database other;
-        other.open(t.ws.dataFile());
+        t.ws.openOther(other);
         other.exec("UPDATE CRE200 SET VLRJUR = 7, DOCLAN = 'OUTRO'");
     } else if (setup == "elsewhere") {
         Database other;
-        other.open(t.ws.dataFile());
+        t.ws.openOther(other);
         const qint64 id = t.data().ADOTable_TES310->currentRowId();
         const auto shown = other.select("SELECT * FROM TES310 WHERE rowid = ?1", {id}).value(0);
         SettlementUndo::apply(other, SettlementUndo::plan(other, id, shown));
@@ -266,13 +269,16 @@ void TestSettlementUndo::undo()
         QCOMPARE(dump(db), before);
         return;
     }
-    QCOMPARE(t.stored("CRE200",
-                      "SITTIT || '|' || VLRJUR || '|' || VLRABT || '|' || "
-                      "IFNULL(DATBAI, '') || IFNULL(VLRREC, '') || IFNULL(DOCLAN, '')",
-                      "1"),
-             QStringList{"Aberto|9.0|0.0|"});
-    QCOMPARE(t.stored("TES310", "rowid", "1").size(), 0);
-    QCOMPARE(t.stored("HISTORICO_BAIXA", "ORIGEM || '|' || (ESTORNADO_EM IS NOT NULL)", "1"),
+    // Each value as the program reads it (a server's amounts are NUMERIC).
+    QStringList title;
+    for (const QVariant &v :
+         db.select("SELECT SITTIT, VLRJUR, VLRABT, DATBAI, VLRREC, DOCLAN FROM CRE200").value(0))
+        title << v.toString();
+    QCOMPARE(title.join('|'), QStringLiteral("Aberto|9|0|||"));
+    QCOMPARE(t.stored("TES310", "rowid", "true").size(), 0);
+    QCOMPARE(t.stored("HISTORICO_BAIXA",
+                      "ORIGEM || '|' || CASE WHEN ESTORNADO_EM IS NOT NULL THEN 1 ELSE 0 END",
+                      "true"),
              QStringList{"Sem registro|1"});
 }
 

@@ -55,6 +55,7 @@ class TestTreasury : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { VODIRI_NEED_ENGINE(); }
     void settlement_data();
     void settlement();
     void settlementLeavesWithItsMovement_data();
@@ -292,7 +293,7 @@ void TestTreasury::settlementLeavesWithItsMovement()
         t.clickNavigator(DBNavigator::Delete);
     } else if (action == "elsewhere") {
         Database other;
-        other.open(t.ws.dataFile());
+        t.ws.openOther(other);
         other.exec("UPDATE CRE200 SET SITTIT = 'Recebido', VLRREC = 80, DOCLAN = 'OUTRO' "
                    "WHERE NUMTIT = 'NF-9'");
         t.clickNavigator(DBNavigator::Post);
@@ -309,12 +310,12 @@ void TestTreasury::settlementLeavesWithItsMovement()
         t.doubleClick("DBGrid_Pesquisa_CRE200", 1);
         t.clickNavigator(DBNavigator::Post);
         QCOMPARE(t.stored("CRE200", "SITTIT", "NUMTIT = 'NF-10'"), QStringList{"Recebido"});
-        QCOMPARE(t.stored("TES310", "VLRMOV", "1"), QStringList{"50"});
+        QCOMPARE(t.stored("TES310", "VLRMOV", "true"), QStringList{"50"});
     }
     QCOMPARE(t.stored("CRE200", "SITTIT", "NUMTIT = 'NF-9'"), QStringList{situation});
     if (situation == "Aberto")
         QCOMPARE(t.stored("CRE200", "VLRABT", "NUMTIT = 'NF-9'"), QStringList{"3"});
-    QCOMPARE(t.stored("TES310", "rowid", "1").size(), movements);
+    QCOMPARE(t.stored("TES310", "rowid", "true").size(), movements);
     QCOMPARE(t.dialogs.errors + t.dialogs.messages,
              said.isEmpty() ? QStringList() : QStringList{Dialogs::errorReportText(said)});
     // The title left open by a cancelled movement settles with the next one.
@@ -359,7 +360,7 @@ void TestTreasury::settledTitleIsNotSettledAgain()
     QCOMPARE(t.shownPage(), 10);
     if (how == "meanwhile") {
         Database other;
-        other.open(t.ws.dataFile());
+        t.ws.openOther(other);
         other.exec("UPDATE CAP100 SET SITTIT = 'Pago', VLRPAG = 100, DOCLAN = 'OUTRO' "
                    "WHERE NUMTIT = 'NF-8'");
     } else if (how == "again") {
@@ -463,8 +464,7 @@ void TestTreasury::transfer()
     for (const QString &a : accounts.split(',', Qt::SkipEmptyParts))
         insertRow(t.ws.database(), "TES300", {{"NUMCON", a}, {"DESCON", "Conta " + a}});
     if (refuseOrigin)
-        t.ws.exec("CREATE TRIGGER refuse BEFORE INSERT ON TES310 WHEN NEW.CREDEB = 'Débito' "
-                  "BEGIN SELECT RAISE(ABORT, 'Movimento recusado'); END");
+        t.ws.refuseInserts("TES310", "NEW.CREDEB = 'Débito'", "Movimento recusado");
     t.startMovement(origin.section('|', 0, 0), origin.section('|', 1), "TR1", Transfer);
 
     TForm_TESTC *dialog = t.window->transferDialog();
@@ -564,7 +564,8 @@ void TestTreasury::transferValueTypedReplacesTheKeptOne()
         t.page()->DBComboBox_TES310_TIPMOVExit();
     }
     QCOMPARE(t.dialogs.errors, QStringList());
-    QCOMPARE(t.stored("TES310", "VLRMOV", "1"), (QStringList{"1500.75", "1500.75", "200", "200"}));
+    QCOMPARE(t.stored("TES310", "VLRMOV", "true"),
+             (QStringList{"1500.75", "1500.75", "200", "200"}));
 }
 
 void TestTreasury::movementAmountIsNeverNegative_data()
@@ -601,7 +602,7 @@ void TestTreasury::movementAmountIsNeverNegative()
     value->setFocus();
     QTest::keyClicks(value, typed);
     t.clickNavigator(DBNavigator::Post);
-    QCOMPARE(t.stored("TES310", "VLRMOV", "1"),
+    QCOMPARE(t.stored("TES310", "VLRMOV", "true"),
              stored.isEmpty() ? QStringList() : QStringList{stored});
     QCOMPARE(m->isEditing(), stored.isEmpty());
     QCOMPARE(t.dialogs.errors,
@@ -747,7 +748,7 @@ void TestTreasury::movementTypes()
     QVERIFY(t.dialogs.errors.isEmpty());
     if (editing)
         m->post();
-    QCOMPARE(t.stored("TES310", "HISMOV", "1"), QStringList{after[0]});
+    QCOMPARE(t.stored("TES310", "HISMOV", "true"), QStringList{after[0]});
 }
 
 void TestTreasury::accountPick_data()
@@ -781,7 +782,7 @@ void TestTreasury::accountPick()
         QCOMPARE(QApplication::focusWidget(), t.page()->dateEditor());
     QCOMPARE(t.dialogs.messages,
              editing ? QStringList() : QStringList{MovementTypes::noMovementMessage()});
-    QCOMPARE(t.stored("TES310", "NUMCON", "1"), QStringList{"009"});
+    QCOMPARE(t.stored("TES310", "NUMCON", "true"), QStringList{"009"});
 }
 
 void TestTreasury::calendarAndDateFollowEachOther()
