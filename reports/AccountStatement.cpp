@@ -355,18 +355,31 @@ QString listingSql(bool allAccounts, bool onlyOpen)
 QString listingSql(const Dialect &d, bool allAccounts, bool onlyOpen)
 {
     if (!d.isSqlite()) {
-        // The server's planner reads the account index by itself.
         const QString columns = d.selectAll(
             {QStringLiteral("TES310"), QStringLiteral("TES300")},
             {Schema::table(QStringLiteral("TES310")), Schema::table(QStringLiteral("TES300"))});
-        QString sql = QStringLiteral("SELECT %1 FROM TES310 JOIN TES300 ON %2 WHERE ")
-                          .arg(columns, d.joinEquals(QStringLiteral("TES300.NUMCON"),
-                                                     QStringLiteral("TES310.NUMCON")));
+        const QString accountsJoin =
+            d.joinEquals(QStringLiteral("TES300.NUMCON"), QStringLiteral("TES310.NUMCON"));
+        QString sql;
         int n = 1;
-        if (!allAccounts)
-            sql += d.like(QStringLiteral("TES310.NUMCON"), ColumnKind::Text,
-                          d.param(n++, ColumnKind::Text)) +
-                   QStringLiteral(" AND ");
+        if (allAccounts) {
+            sql = QStringLiteral("SELECT %1 FROM TES310 JOIN TES300 ON %2 WHERE ")
+                      .arg(columns, accountsJoin);
+        } else {
+            // The same walk as the file's, through the server's account index, which
+            // holds the numbers in lower case: the pattern is matched against each
+            // account once, not against every movement of the period.
+            const QString key = d.joinOperand(QStringLiteral("NUMCON"));
+            sql =
+                QStringLiteral("WITH RECURSIVE CONTA(NUMERO) AS (SELECT MIN(%2) FROM TES310 "
+                               "UNION ALL SELECT (SELECT MIN(%2) FROM TES310 WHERE %2 > "
+                               "CONTA.NUMERO) FROM CONTA WHERE CONTA.NUMERO IS NOT NULL) "
+                               "SELECT %1 FROM CONTA JOIN TES310 ON %3 = CONTA.NUMERO JOIN "
+                               "TES300 ON %4 WHERE %5 AND ")
+                    .arg(columns, key, d.joinOperand(QStringLiteral("TES310.NUMCON")), accountsJoin,
+                         d.like(QStringLiteral("CONTA.NUMERO"), ColumnKind::Text,
+                                d.param(n++, ColumnKind::Text)));
+        }
         sql += QStringLiteral("TES310.DATMOV >= %1 AND TES310.DATMOV <= %2")
                    .arg(d.param(n, ColumnKind::Date), d.param(n + 1, ColumnKind::Date));
         if (onlyOpen)
