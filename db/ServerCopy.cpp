@@ -215,6 +215,10 @@ QVector<Table> copy(Database &file, Database &server,
         for (const QString &sql : Schema::dailyTotalsRefill(server.dialect()))
             server.exec(sql);
         server.exec(QStringLiteral("UPDATE VODIRI_ALTERACAO SET CONTADOR = CONTADOR + 1"));
+        // The planner learns the tables' sizes now, not at the server's next round:
+        // the searches' plans through the join indexes rest on them.
+        for (const QString &sql : server.dialect().analyze())
+            server.exec(sql);
         server.commit();
     } catch (...) {
         server.rollback();

@@ -369,6 +369,13 @@ void TestServerBooks::copyKeepsEveryRowWithItsIdentity()
     for (int r = 0; r < fileTotals.size(); ++r)
         for (int c = 0; c < 4; ++c)
             QVERIFY(StoredValue::same(fileTotals[r][c], serverTotals[r][c]));
+    // The planner knows the sizes of the copied tables at once.
+    QCOMPARE(
+        books.select(QStringLiteral("SELECT reltuples FROM pg_class WHERE relname = 'tes310'"))
+            .value(0)
+            .value(0)
+            .toLongLong(),
+        file.select(QStringLiteral("SELECT count(*) FROM TES310")).value(0).value(0).toLongLong());
     // A movement typed on the server afterwards comes after every copied one.
     const qint64 last = books.select(QStringLiteral("SELECT max(rowid) FROM TES310"))
                             .value(0)
