@@ -858,7 +858,7 @@ public:
         if (PQstatus(m_conn) != CONNECTION_OK)
             throw DbError(QString::fromUtf8(PQerrorMessage(m_conn)));
         // The session the program's connections have.
-        PQclear(PQexec(m_conn, "SET DateStyle = 'ISO, YMD'; SET random_page_cost = 1.1"));
+        PQclear(PQexec(m_conn, "SET DateStyle = 'ISO, YMD'; SET random_page_cost = 1.1; SET jit = off"));
     }
     ~RawServer() { PQfinish(m_conn); }
     RawServer(const RawServer &) = delete;

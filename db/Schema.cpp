@@ -188,7 +188,7 @@ std::pair<QString, QString> foldedLetters()
 // What a server needs to compare text as the program does: the folding in SQL,
 // and trigram indexes for the searches of a text anywhere in a field.
 //
-// vodiri_fold strips accents through the server's unaccent dictionary and lowers the
+// vodiri_fold_full strips accents through the server's unaccent dictionary and lowers the
 // case, which is what TextFold does for most letters, quickly. Where the dictionary
 // or the server's lower case part ways with TextFold (ß, æ, ð, þ, œ, ł, đ, ª, º, the
 // typographic quotes and dashes, a final sigma, ...), the text is first translated
@@ -223,16 +223,36 @@ QStringList serverFunctions()
             "post_from := post_from || chr(983039 + k); END IF; "
             "pre_to := pre_to || substr(post_from, k, 1); END IF; "
             "END IF; END LOOP; "
-            "IF gate = '' THEN EXECUTE format($f$CREATE OR REPLACE FUNCTION vodiri_fold(t text) "
-            "RETURNS text LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $b$ SELECT %6 $b$$f$); "
-            "ELSE EXECUTE format($f$CREATE OR REPLACE FUNCTION vodiri_fold(t text) RETURNS text "
+            "IF gate = '' THEN EXECUTE format($f$CREATE OR REPLACE FUNCTION vodiri_fold_full(t "
+            "text) RETURNS text LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $b$ SELECT %6 "
+            "$b$$f$); "
+            "ELSE EXECUTE format($f$CREATE OR REPLACE FUNCTION vodiri_fold_full(t text) RETURNS "
+            "text "
             "LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $b$ SELECT CASE WHEN t ~ %L THEN "
             "translate(%7, %L, %L) ELSE %6 END $b$$f$, '[' || gate || ']', pre_from, pre_to, "
             "post_from, post_to); END IF; "
             "END $fold$")
             .arg(from, to, fold.arg(QStringLiteral("c")), fold.arg(QStringLiteral("'a' || c")),
                  fold.arg(QStringLiteral("'a' || want")), fold.arg(QStringLiteral("t")),
-                 fold.arg(QStringLiteral("translate(t, %L, %L)")))};
+                 fold.arg(QStringLiteral("translate(t, %L, %L)"))),
+        // The dictionary cannot be called from a function that the planner writes
+        // into the statement, so vodiri_fold_full costs a call of its own on every
+        // row: 3.5 µs, a third of a second for the situations of 100 000 titles. A
+        // text of ASCII letters alone (nearly every situation, kind and key) folds
+        // to its lower case, which vodiri_fold gives without the call; the planner
+        // writes it into each statement (and into the indexes' expressions alike).
+        // Only a UTF-8 database tells ASCII by its length in bytes. The full fold is
+        // named with its schema so that a restore by pg_dump, which empties the
+        // search path, can rebuild the indexes.
+        QStringLiteral(
+            "DO $wrap$ BEGIN IF current_setting('server_encoding') = 'UTF8' THEN "
+            "EXECUTE format($f$CREATE OR REPLACE FUNCTION vodiri_fold(t text) RETURNS text "
+            "LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $b$ SELECT (CASE WHEN octet_length(t) = "
+            "length(t) THEN lower(t COLLATE \"C\") ELSE %I.vodiri_fold_full(t) END) COLLATE "
+            "\"default\" $b$$f$, current_schema()); "
+            "ELSE EXECUTE format($f$CREATE OR REPLACE FUNCTION vodiri_fold(t text) RETURNS text "
+            "LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $b$ SELECT %I.vodiri_fold_full(t) "
+            "$b$$f$, current_schema()); END IF; END $wrap$")};
 }
 
 // On a server every statement that writes a table of the books, whatever program
@@ -500,7 +520,10 @@ QStringList serverIndexStatements(const Dialect &d)
                .arg(d.joinOperand(QStringLiteral("CNPCPF")))
         << QStringLiteral("IX_TES300_NUMCON_JUNCAO ON TES300 ((%1))")
                .arg(d.joinOperand(QStringLiteral("NUMCON")))
-        << QStringLiteral("IX_TES310_CONTA ON TES310 ((%1), DATMOV, CREDEB, VLRMOV)")
+        // The account's own number rides along, so that an account's balance up to a
+        // day is summed from the index alone, as on the file.
+        << QStringLiteral(
+               "IX_TES310_CONTA ON TES310 ((%1), DATMOV, CREDEB, VLRMOV) INCLUDE (NUMCON)")
                .arg(d.joinOperand(QStringLiteral("NUMCON")))
         << QStringLiteral("IX_CRE200_DIA ON CRE200 (DATVEN, SITTIT, VLRTIT)")
         << QStringLiteral("IX_CAP100_DIA ON CAP100 (DATVEN, SITTIT, VLRTIT)")

@@ -386,10 +386,12 @@ bool PgEngine::connect(QString &reason)
     // stay in the server's memory (or on a solid-state disk), where reading a row
     // through an index costs about what reading the next one does: told so, the
     // planner reaches a few parties' titles through the join index instead of
-    // walking every title (7 ms rather than 100 on ten years of titles).
+    // walking every title (7 ms rather than 100 on ten years of titles). Compiling a
+    // report's statement to machine code costs more than it saves on these sizes
+    // (up to 0.7 s on a ten-year statement), so it is never done.
     bool set = exec(QStringLiteral("SET DateStyle = 'ISO, YMD'; SET lock_timeout = '10s'; "
                                    "SET client_min_messages = warning; SET random_page_cost = "
-                                   "1.1"));
+                                   "1.1; SET jit = off"));
     if (set && m_readOnlyConnection)
         set = exec(QStringLiteral("SET default_transaction_read_only = on"));
     if (!set) {
