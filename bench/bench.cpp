@@ -789,15 +789,14 @@ void benchReports(const QString &folder, MainDatasets &sets, RawConnection &raw,
         "(g) cash flow, 365 days", limit("500 ms"), "NNN", {"31/12/2023", "31/12/2024"},
         [&](MainDatasets &on, Dialogs &d) { CashFlowReport::run(on, d, QDate(2024, 1, 1)); },
         [&] {
-            for (QDate day(2024, 1, 1); day <= QDate(2024, 12, 31); day = day.addDays(1)) {
-                const QString iso = Values::isoFromDate(day);
-                runAll({QStringLiteral("SELECT * FROM CRE200 WHERE DATVEN = '%1' AND ((SITTIT "
-                                       "= 'Aberto') OR (SITTIT = 'Recebido')) Order By DATVEN")
-                            .arg(iso),
-                        QStringLiteral("SELECT * FROM CAP100 WHERE DATVEN = '%1' AND ((SITTIT "
-                                       "= 'Aberto') OR (SITTIT = 'Pago')) Order By DATVEN")
-                            .arg(iso)});
-            }
+            runAll({QStringLiteral("SELECT NUMTIT, DATVEN, SITTIT, VLRTIT, VLRREC FROM CRE200 "
+                                   "WHERE DATVEN >= '2024-01-01' AND DATVEN <= '2024-12-31' AND "
+                                   "((SITTIT = 'Aberto') OR (SITTIT = 'Recebido')) ORDER BY "
+                                   "DATVEN, rowid"),
+                    QStringLiteral("SELECT NUMTIT, DATVEN, SITTIT, VLRTIT, VLRPAG FROM CAP100 "
+                                   "WHERE DATVEN >= '2024-01-01' AND DATVEN <= '2024-12-31' AND "
+                                   "((SITTIT = 'Aberto') OR (SITTIT = 'Pago')) ORDER BY DATVEN, "
+                                   "rowid")});
         });
     report(
         "(h) financial result, ten years", limit("1000 ms"), "N", {"01/01/2016", "31/12/2025"},
@@ -858,7 +857,8 @@ public:
         if (PQstatus(m_conn) != CONNECTION_OK)
             throw DbError(QString::fromUtf8(PQerrorMessage(m_conn)));
         // The session the program's connections have.
-        PQclear(PQexec(m_conn, "SET DateStyle = 'ISO, YMD'; SET random_page_cost = 1.1; SET jit = off"));
+        PQclear(PQexec(m_conn,
+                       "SET DateStyle = 'ISO, YMD'; SET random_page_cost = 1.1; SET jit = off"));
     }
     ~RawServer() { PQfinish(m_conn); }
     RawServer(const RawServer &) = delete;

@@ -1,5 +1,7 @@
 #include "reports/CashFlowReport.h"
 
+#include "db/Database.h"
+#include "db/Dialect.h"
 #include "db/MainDatasets.h"
 #include "db/Money.h"
 #include "db/Values.h"
@@ -9,6 +11,7 @@
 #include "reports/ReportFile.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPrompts.h"
+#include "reports/RowWalk.h"
 
 using ReportHtml::amount;
 using ReportHtml::escape;
@@ -167,53 +170,73 @@ struct DayTitle {
     Money value;
 };
 
-// The titles of one side due on one day, read once, forward, straight from the
-// engine on the side's query, whose statement is set for the whole walk.
-class DayTitles
+// The titles of one side due in the walked days, read once, forward, straight from
+// the engine in one statement for the whole period (not one a day, which on a
+// server costs a round trip each). Within a day they come in the order they were
+// entered, as the day's own statement gave them.
+QString rangeStatement(const Dialect &d, const Side &side, bool onlyOpen, bool onlyReal)
+{
+    const auto quoted = [](const QString &text) { return QStringLiteral("'%1'").arg(text); };
+    QString sql = QStringLiteral("SELECT NUMTIT, DATVEN, SITTIT, VLRTIT, %1 FROM %2 WHERE DATVEN "
+                                 ">= %3 AND DATVEN <= %4 AND ")
+                      .arg(side.settledColumn, side.table, d.param(1, ColumnKind::Date),
+                           d.param(2, ColumnKind::Date));
+    const QString open = d.textEquals(QStringLiteral("SITTIT"), quoted(Situation::Open));
+    sql += onlyOpen ? QStringLiteral("(%1)").arg(open)
+                    : QStringLiteral("((%1) OR (%2))")
+                          .arg(open, d.textEquals(QStringLiteral("SITTIT"), quoted(side.settled)));
+    if (onlyReal)
+        sql += QStringLiteral(" AND ") +
+               d.textEquals(QStringLiteral("TIPTIT"), quoted(TitleType::Real));
+    return sql + QStringLiteral(" ORDER BY DATVEN, rowid");
+}
+
+class SideTitles
 {
 public:
-    DayTitles(const Side &side, const QString &day, Dialogs &dialogs)
-        : m_side(side), m_q(*side.query), m_dialogs(dialogs)
+    SideTitles(Database &db, const Side &side, const Parameters &p, Dialogs &dialogs)
+        : m_side(side), m_st(db, rangeStatement(db.dialect(), side, p.onlyOpen, p.onlyReal)),
+          m_dialogs(dialogs)
     {
-        m_q.close();
-        m_q.setParamText(0, day);
-        m_q.open();
-        if (m_q.eof())
-            return;
-        m_numtit = m_q.requireField(QStringLiteral("NUMTIT"));
-        m_datven = m_q.requireField(QStringLiteral("DATVEN"));
-        m_sittit = m_q.requireField(QStringLiteral("SITTIT"));
-        m_vlrtit = m_q.requireField(QStringLiteral("VLRTIT"));
-        m_settled = m_q.requireField(side.settledColumn);
+        m_st.bind(1, Values::isoFromDate(p.period.startDate.addDays(1)));
+        m_st.bind(2, Values::isoFromDate(p.period.endDate));
+        m_onRow = m_st.step();
     }
 
-    bool next(DayTitle &title)
+    // Reads the next title due on `day` into `title`; false when the day has no more.
+    // The days are asked for in order; rows of a day not asked for (a date that
+    // cannot be read) are passed over.
+    bool next(const QDate &day, DayTitle &title)
     {
-        if (m_started && !m_q.eof())
-            m_q.next();
-        m_started = true;
-        if (m_q.eof())
-            return false;
-        const int column = m_q.fieldText(m_sittit) == m_side.settled ? m_settled : m_vlrtit;
-        // A title whose amount cannot be read counts as nothing, after the message.
-        title.value = Money();
-        if (const auto v = m_q.money(column))
-            title.value = *v;
-        else
-            m_dialogs.showMessage(ReportPrompts::invalidNumberMessage());
-        title.number = m_q.fieldText(m_numtit);
-        title.due = m_q.fieldText(m_datven);
-        return true;
+        while (m_onRow) {
+            const QString due = m_st.text(1, ColumnKind::Date);
+            const auto date = Values::parseDate(due);
+            if (date && *date > day)
+                return false;
+            if (date && *date == day) {
+                const int column = m_st.text(2, ColumnKind::Text) == m_side.settled ? 4 : 3;
+                // A title whose amount cannot be read counts as nothing, after the
+                // message.
+                title.value = Money();
+                if (const auto v = statementMoney(m_st, column, ColumnKind::Amount))
+                    title.value = *v;
+                else
+                    m_dialogs.showMessage(ReportPrompts::invalidNumberMessage());
+                title.number = m_st.text(0, ColumnKind::Text);
+                title.due = due;
+                m_onRow = m_st.step();
+                return true;
+            }
+            m_onRow = m_st.step();
+        }
+        return false;
     }
-
-    void close() { m_q.close(); }
 
 private:
     const Side &m_side;
-    QueryDataset &m_q;
+    SqlStatement m_st;
     Dialogs &m_dialogs;
-    bool m_started = false;
-    int m_numtit = -1, m_datven = -1, m_sittit = -1, m_vlrtit = -1, m_settled = -1;
+    bool m_onRow = false;
 };
 
 // ---------------------------------------------------------------------------------
@@ -265,14 +288,13 @@ void writeHead(QStringList &out, const Parameters &p)
 
 // One side's titles of the day, listed when asked for, and the day's subtotal row of
 // the side when it moves the balance.
-void writeSide(QStringList &out, const Parameters &p, const Side &side, const QString &day,
-               Money &balance, Dialogs &dialogs)
+void writeSide(QStringList &out, const Parameters &p, const Side &side, SideTitles &titles,
+               const QDate &date, const QString &day, Money &balance)
 {
-    DayTitles titles(side, day, dialogs);
     Money subtotal;
     Money titleBalance = balance;
     DayTitle title;
-    for (bool firstRow = true; titles.next(title); firstRow = false) {
+    for (bool firstRow = true; titles.next(date, title); firstRow = false) {
         if (p.detailed) {
             if (firstRow)
                 appendGroupRow(out, day, side.group);
@@ -281,7 +303,6 @@ void writeSide(QStringList &out, const Parameters &p, const Side &side, const QS
         }
         subtotal += title.value;
     }
-    titles.close();
     if (!subtotal.isZero()) {
         balance += side.inflow ? subtotal : -subtotal;
         appendSyntheticRow(out, side, day, p.detailed, subtotal, balance);
@@ -297,13 +318,18 @@ void writePage(QStringList &out, const Parameters &p, MainDatasets &data, Dialog
                             QStringLiteral("VLRREC"), QStringLiteral("Entradas de Caixa "), true},
                            {data.ADOQuery_CAP100, QStringLiteral("CAP100"), Situation::Paid,
                             QStringLiteral("VLRPAG"), QStringLiteral("Saída de Caixa "), false}};
+    // The side's objects are left as a walk of one statement a day would leave them:
+    // closed, on the day's statement and the last day walked.
+    const ControlsDisabled quietReceivables(*sides[0].query);
+    const ControlsDisabled quietPayables(*sides[1].query);
     for (const Side &side : sides) {
         side.query->close();
         side.query->setSql(statement(side, p.onlyOpen, p.onlyReal));
+        if (p.period.startDate < p.period.endDate)
+            side.query->setParamText(0, Values::formatDate(p.period.endDate));
     }
-    // The grids on these objects hear of the walk once, when it is over.
-    const ControlsDisabled quietReceivables(*sides[0].query);
-    const ControlsDisabled quietPayables(*sides[1].query);
+    SideTitles receivables(data.database(), sides[0], p, dialogs);
+    SideTitles payables(data.database(), sides[1], p, dialogs);
     // Cancelled, the run stops here and no page is written.
     ProgressTask progress(QStringLiteral("Gerando relatório…"), QStringLiteral("Fluxo de Caixa"),
                           p.period.startDate.daysTo(p.period.endDate));
@@ -311,8 +337,8 @@ void writePage(QStringList &out, const Parameters &p, MainDatasets &data, Dialog
     for (QDate day = p.period.startDate.addDays(1); day <= p.period.endDate; day = day.addDays(1)) {
         progress.step(p.period.startDate.daysTo(day));
         const QString dayText = Values::formatDate(day);
-        for (const Side &side : sides)
-            writeSide(out, p, side, dayText, balance, dialogs);
+        writeSide(out, p, sides[0], receivables, day, dayText, balance);
+        writeSide(out, p, sides[1], payables, day, dayText, balance);
     }
     out << ReportHtml::footer();
 }

@@ -56,6 +56,20 @@ const QStringList flowTitles{
     "INSERT INTO CAP100 (NUMTIT,CNPCPF,DATVEN,VLRTIT,TIPTIT,SITTIT,VLRPAG,DATBAI) VALUES "
     "('P3','222','2013-03-05',25,'Previsão','Pago',25,'2013-03-05')"};
 
+// Titles due on one day, entered in an order that is neither their numbers' nor
+// their amounts'.
+const QStringList sameDayTitles{
+    "INSERT INTO CRE200 (NUMTIT,CNPCPF,DATVEN,VLRTIT,TIPTIT,SITTIT) VALUES "
+    "('R9','111','2013-03-02',90,'Real','Aberto')",
+    "INSERT INTO CRE200 (NUMTIT,CNPCPF,DATVEN,VLRTIT,TIPTIT,SITTIT,VLRREC,DATBAI) VALUES "
+    "('R5','111','2013-03-02',5,'Real','Recebido',6,'2013-03-02')",
+    "INSERT INTO CAP100 (NUMTIT,CNPCPF,DATVEN,VLRTIT,TIPTIT,SITTIT) VALUES "
+    "('P9','222','2013-03-02',9,'Previsão','Aberto')",
+    "INSERT INTO CRE200 (NUMTIT,CNPCPF,DATVEN,VLRTIT,TIPTIT,SITTIT) VALUES "
+    "('R7','111','2013-03-02',30,'Real','Aberto')",
+    "INSERT INTO CAP100 (NUMTIT,CNPCPF,DATVEN,VLRTIT,TIPTIT,SITTIT) VALUES "
+    "('P4','222','2013-03-02',4,'Real','Aberto')"};
+
 const QStringList receipts{
     "INSERT INTO CRE200 (NUMTIT,DATVEN,VLRTIT,SITTIT) VALUES ('R1','2013-01-10',1000,'Aberto')",
     "INSERT INTO CRE200 (NUMTIT,DATVEN,VLRTIT,SITTIT,VLRREC) VALUES "
@@ -209,6 +223,10 @@ void TestReportPages::pages_data()
     QTest::newRow("cash flow, detailed")
         << cashFlow << flowTitles << "YNN" << QStringList{"01/03/2013", "03/03/2013", "100"}
         << fluxo << "fluxo_detalhado.html"
+        << "ADOQuery_CAP100" << -1;
+    QTest::newRow("cash flow, a day's titles in the order they were entered")
+        << cashFlow << flowTitles + sameDayTitles << "YNN"
+        << QStringList{"01/03/2013", "03/03/2013", "0"} << fluxo << "fluxo_mesmo_dia.html"
         << "ADOQuery_CAP100" << -1;
     QTest::newRow("cash flow, only Real and open titles")
         << cashFlow << flowTitles << "NYY" << QStringList{"01/03/2013", "05/03/2013", "100"}
