@@ -227,8 +227,18 @@ public:
         if (m_detail)
             appendHeadingRow(
                 m_out, {QStringLiteral("   &nbsp;<B>") + revenueLabel + QStringLiteral("</B>")});
-        m_gross +=
-            titles(m_data.ADOQuery_CRE200, sql, Situation::Received, QStringLiteral("VLRREC"));
+        if (m_detail) {
+            m_gross +=
+                titles(m_data.ADOQuery_CRE200, sql, Situation::Received, QStringLiteral("VLRREC"));
+        } else {
+            m_gross += m_revenueTitles;
+            // The receivables' object is left as the walk of its titles leaves it.
+            QueryDataset *receivables = m_data.ADOQuery_CRE200;
+            receivables->close();
+            receivables->setSql(sql);
+            receivables->setParamText(0, m_period.start);
+            receivables->setParamText(1, m_period.end);
+        }
         m_gross += m_detail ? movements(revenueMovements()) : m_revenueMovements;
         m_result = m_gross;
         m_out << QStringLiteral("<!-- Linha Do Cabeçalho -->") << QStringLiteral(" <tr>")
@@ -398,28 +408,50 @@ private:
     // movements of every kind that counts in another, rather than one walk over the
     // whole period per class. Each row goes to the class that the per-class
     // condition would give it, by the same case- and accent-blind equality.
+    //
+    // On the file each row comes with its amounts. On a server the rows are summed
+    // where they are, grouped by the texts that decide where they count: the rows
+    // would cross the network only to be added up (half a million movements in ten
+    // years). Each amount then comes as its sum in units and the number of rows
+    // where it is empty, each of which is told as a row's would be.
     void sumInOnePass(bool revenue, bool expenses)
     {
         const auto &classes = expenseClasses();
+        const Dialect &d = m_data.database().dialect();
+        // The situations compare blind to case and accents, as everywhere.
+        const auto situations = [&](const QString &settled) {
+            const QString sittit = d.foldedOperand(QStringLiteral("SITTIT"));
+            return QStringLiteral("((%1 = %2) OR (%1 = %3))")
+                .arg(sittit, d.foldedValue(QStringLiteral("'%1'").arg(QString(Situation::Open))),
+                     d.foldedValue(QStringLiteral("'%1'").arg(settled)));
+        };
+        if (revenue) {
+            const QString settled = Situation::Received;
+            walk(QStringLiteral("CRE200"), QStringLiteral("DATVEN"),
+                 QStringLiteral("SELECT SITTIT, %1 FROM CRE200 WHERE DATVEN >= ?1 AND DATVEN <= "
+                                "?2 AND %2%3")
+                     .arg(amounts({QStringLiteral("VLRREC"), QStringLiteral("VLRTIT")}),
+                          situations(settled), grouping(QStringLiteral("SITTIT"))),
+                 [&](const SqlStatement &st) {
+                     addAmount(m_revenueTitles, st, 1,
+                               st.text(0, ColumnKind::Text) == settled ? 0 : 1);
+                 });
+        }
         if (expenses) {
             QVector<QString> names;
             for (const ResultClass &c : classes)
                 names << c.clagas;
             const QString settled = Situation::Paid;
-            // The situations compare blind to case and accents, as everywhere.
-            const Dialect &d = m_data.database().dialect();
-            const QString sittit = d.foldedOperand(QStringLiteral("SITTIT"));
             walk(QStringLiteral("CAP100"), QStringLiteral("DATVEN"),
-                 QStringLiteral("SELECT CLAGAS, SITTIT, VLRPAG, VLRTIT FROM CAP100 WHERE DATVEN >= "
-                                "?1 AND DATVEN <= ?2 AND ((%1 = %2) OR (%1 = %3))")
-                     .arg(sittit,
-                          d.foldedValue(QStringLiteral("'%1'").arg(QString(Situation::Open))),
-                          d.foldedValue(QStringLiteral("'%1'").arg(QString(Situation::Paid)))),
+                 QStringLiteral("SELECT CLAGAS, SITTIT, %1 FROM CAP100 WHERE DATVEN >= ?1 AND "
+                                "DATVEN <= ?2 AND %2%3")
+                     .arg(amounts({QStringLiteral("VLRPAG"), QStringLiteral("VLRTIT")}),
+                          situations(settled), grouping(QStringLiteral("CLAGAS, SITTIT"))),
                  [&](const SqlStatement &st) {
                      const int i = matchIndex(names, st.text(0, ColumnKind::Text));
                      if (i >= 0)
-                         add(m_classSums[std::size_t(i)], st,
-                             st.text(1, ColumnKind::Text) == settled ? 2 : 3);
+                         addAmount(m_classSums[std::size_t(i)], st, 2,
+                                   st.text(1, ColumnKind::Text) == settled ? 0 : 1);
                  });
             // The payables' object is left as the last class's walk leaves it.
             QueryDataset *payables = m_data.ADOQuery_CAP100;
@@ -446,9 +478,10 @@ private:
                 others << QStringLiteral("'%1'").arg(kind.text());
         QHash<QString, int> seen;
         walk(QStringLiteral("TES310"), QStringLiteral("DATMOV"),
-             QStringLiteral("SELECT TIPMOV, VLRMOV FROM TES310 WHERE DATMOV >= ?1 AND DATMOV <= ?2 "
-                            "AND TIPMOV NOT IN (%1)")
-                 .arg(others.join(QStringLiteral(", "))),
+             QStringLiteral("SELECT TIPMOV, %1 FROM TES310 WHERE DATMOV >= ?1 AND DATMOV <= ?2 "
+                            "AND TIPMOV NOT IN (%2)%3")
+                 .arg(amounts({QStringLiteral("VLRMOV")}), others.join(QStringLiteral(", ")),
+                      grouping(QStringLiteral("TIPMOV"))),
              [&](const SqlStatement &st) {
                  const QString text = st.text(0, ColumnKind::Text);
                  auto found = seen.constFind(text);
@@ -459,10 +492,44 @@ private:
                      return;
                  const int to = target[k];
                  if (to < 0 && revenue)
-                     add(m_revenueMovements, st, 1);
+                     addAmount(m_revenueMovements, st, 1, 0);
                  else if (to >= 0 && expenses)
-                     add(m_classSums[std::size_t(to)], st, 1);
+                     addAmount(m_classSums[std::size_t(to)], st, 1, 0);
              });
+    }
+
+    bool grouped() const { return !m_data.database().dialect().isSqlite(); }
+
+    // The amount columns of a summing statement, as the rows or the groups bring them.
+    QString amounts(const QStringList &columns) const
+    {
+        if (!grouped())
+            return columns.join(QStringLiteral(", "));
+        QStringList out;
+        for (const QString &c : columns)
+            out << QStringLiteral("COALESCE(%1, 0), COUNT(*) - COUNT(%2)")
+                       .arg(m_data.database().dialect().unitsOf(QStringLiteral("SUM(%1)").arg(c)),
+                            c);
+        return out.join(QStringLiteral(", "));
+    }
+
+    QString grouping(const QString &keys) const
+    {
+        return grouped() ? QStringLiteral(" GROUP BY ") + keys : QString();
+    }
+
+    // Adds the n-th amount of the current row or group, whose amounts follow `first`
+    // columns of text.
+    void addAmount(Money &sum, const SqlStatement &st, int first, int n)
+    {
+        if (!grouped()) {
+            add(sum, st, first + n);
+            return;
+        }
+        const int column = first + 2 * n;
+        sum += Money::fromUnits(st.int64(column));
+        for (qint64 empty = st.int64(column + 1); empty > 0; --empty)
+            m_dialogs.showMessage(ReportPrompts::invalidNumberMessage());
     }
 
     // The name that `text` equals, as the engine compares them in a condition.
@@ -492,6 +559,7 @@ private:
     QStringList m_out;
     Money m_gross;
     Money m_result;
+    Money m_revenueTitles;
     Money m_revenueMovements;
     std::array<Money, 9> m_classSums{};
     // Cancelled, the run stops and no page is written.

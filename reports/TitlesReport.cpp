@@ -146,6 +146,18 @@ std::pair<QString, QStringList> titleStatement(const Parameters &p)
 // columns. In due date order only, the engine is asked for the due dates' order
 // alone, which the date index gives without sorting whole rows; the titles of one
 // day are then put in the order they were entered here. ?1.. as titleStatement.
+// The title's columns that the page shows, as the reading statement lists them
+// after the two row identities; the party's name follows them.
+QStringList readColumns(const Parameters &p)
+{
+    QStringList columns{"NUMTIT", "SITTIT", "DATBAI", "NUMCON", "DOCLAN",
+                        "DATVEN", "VLRTIT", "VLRJUR", "VLRMUL", TitleKinds::settledColumn(p.kind),
+                        "TIPTIT"};
+    if (!p.receivable)
+        columns << QStringLiteral("CLAGAS");
+    return columns;
+}
+
 QString readingStatement(const Dialect &d, const Parameters &p)
 {
     const QString table = TitleKinds::tableName(p.kind);
@@ -162,13 +174,14 @@ QString readingStatement(const Dialect &d, const Parameters &p)
         conditions << like("SITTIT");
     conditions << QStringLiteral("DATVEN >= %1").arg(d.param(param + 1, ColumnKind::Date))
                << QStringLiteral("DATVEN <= %1").arg(d.param(param + 2, ColumnKind::Date));
-    // A server's tables carry their row identity as a column: the columns are named.
-    const QString columns =
-        d.isSqlite() ? QStringLiteral("%1.*, PES085.*").arg(table)
-                     : d.selectAll({table, QStringLiteral("PES085")},
-                                   {Schema::table(table), Schema::table(QStringLiteral("PES085"))});
+    // Only the columns the page shows travel: from a server every value read is
+    // written out as text and read back, twice the work for all the columns.
+    QStringList columns;
+    for (const QString &column : readColumns(p))
+        columns << table + QLatin1Char('.') + column;
+    columns << QStringLiteral("PES085.NOMEMP");
     return QStringLiteral("SELECT %1.rowid, PES085.rowid, %2 FROM %1, PES085 WHERE ")
-               .arg(table, columns) +
+               .arg(table, columns.join(QStringLiteral(", "))) +
            conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ") +
            d.joinOperand(QStringLiteral("PES085.CNPCPF")) + QStringLiteral(" = ") +
            d.joinOther(table + QStringLiteral(".CNPCPF")) +
@@ -223,21 +236,18 @@ public:
         m_st.bind(param, Values::isoFromDate(p.period.endDate));
 
         const TableInfo *titles = Schema::table(TitleKinds::tableName(p.kind));
-        const TableInfo *parties = Schema::table(QStringLiteral("PES085"));
-        const int partyOffset = 2 + int(titles->columns.size());
-        for (const TableInfo *table : {titles, parties})
-            for (const ColumnInfo &c : table->columns)
-                m_kinds.append(c.kind);
-        m_kinds.prepend(ColumnKind::Integer);
-        m_kinds.prepend(ColumnKind::Integer);
-        const auto title = [&](const QString &name) {
+        const QStringList columns = readColumns(p);
+        m_kinds = {ColumnKind::Integer, ColumnKind::Integer};
+        for (const QString &name : columns) {
             const int i = titles->indexOf(name);
             if (i < 0)
                 throw DbError(QStringLiteral("%1: o campo %2 não existe.").arg(titles->name, name));
-            return 2 + i;
-        };
+            m_kinds.append(titles->columns[i].kind);
+        }
+        m_kinds.append(ColumnKind::Text);
+        const auto title = [&](const QString &name) { return 2 + int(columns.indexOf(name)); };
         m_numtit = title(QStringLiteral("NUMTIT"));
-        m_nomemp = partyOffset + parties->indexOf(QStringLiteral("NOMEMP"));
+        m_nomemp = 2 + int(columns.size());
         m_sittit = title(QStringLiteral("SITTIT"));
         m_datbai = title(QStringLiteral("DATBAI"));
         m_numcon = title(QStringLiteral("NUMCON"));

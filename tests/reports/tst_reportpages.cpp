@@ -582,6 +582,7 @@ void TestReportPages::titleStatements()
 void TestReportPages::resultTotalsWithoutDetail_data()
 {
     QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("told"); // messages about amounts that cannot be read
     // Classes and kinds written as users type them: the totals count them alike.
     const QStringList folded{
         "INSERT INTO CAP100 (NUMTIT,DATVEN,VLRTIT,SITTIT,CLAGAS) VALUES "
@@ -597,11 +598,22 @@ void TestReportPages::resultTotalsWithoutDetail_data()
         "('1','2013-01-10','F6','RECEBIMENTO DIVERSOS','Crédito',18)",
         "INSERT INTO TES310 (NUMCON,DATMOV,DOCLAN,TIPMOV,CREDEB,VLRMOV) VALUES "
         "('1','2013-01-11','F7','Tarifas e outros debitos financeiros','Débito',19)"};
-    QTest::newRow("every class and kind") << receipts + expenses + resultMovements;
+    QTest::newRow("every class and kind") << receipts + expenses + resultMovements << 0;
     QTest::newRow("written in other cases and accents")
-        << receipts + expenses + resultMovements + folded;
-    QTest::newRow("no receivables") << expenses + resultMovements + folded;
-    QTest::newRow("no payables") << receipts + resultMovements;
+        << receipts + expenses + resultMovements + folded << 0;
+    QTest::newRow("no receivables") << expenses + resultMovements + folded << 0;
+    QTest::newRow("no payables") << receipts + resultMovements << 0;
+    // Settled without the amount paid, a movement without its amount: each is told
+    // once, and counts as nothing.
+    const QStringList empty{
+        "INSERT INTO CRE200 (NUMTIT,DATVEN,VLRTIT,SITTIT) VALUES ('E1','2013-01-03',21,'Recebido')",
+        "INSERT INTO CAP100 (NUMTIT,DATVEN,VLRTIT,SITTIT,CLAGAS) VALUES "
+        "('E2','2013-01-04',22,'Pago','Impostos')",
+        "INSERT INTO CAP100 (NUMTIT,DATVEN,VLRTIT,SITTIT,CLAGAS) VALUES "
+        "('E3','2013-01-05',23,'Pago','Impostos')",
+        "INSERT INTO TES310 (NUMCON,DATMOV,DOCLAN,TIPMOV,CREDEB) VALUES "
+        "('1','2013-01-12','E4','Cheque Avulso','Débito')"};
+    QTest::newRow("empty amounts") << receipts + expenses + resultMovements + empty << 4;
 }
 
 // The totals-only page is the detailed page without its heading and detail rows:
@@ -609,17 +621,23 @@ void TestReportPages::resultTotalsWithoutDetail_data()
 void TestReportPages::resultTotalsWithoutDetail()
 {
     QFETCH(QStringList, rows);
+    QFETCH(int, told);
     TestWorkspace ws;
     for (const QString &sql : rows)
         ws.exec(sql);
-    auto page = [&](const QString &yesNo) {
+    QStringList totalsMessages;
+    QStringList detailedMessages;
+    auto page = [&](const QString &yesNo, QStringList &messages) {
         ScriptedDialogs dialogs;
         script(dialogs, yesNo, {"01/01/2013", "31/01/2013"});
         const auto lines = FinancialResultReport::build(ws.data(), dialogs);
+        messages = dialogs.messages;
         return lines ? *lines : QStringList();
     };
-    const QStringList totals = page(QStringLiteral("N"));
-    QStringList detailed = page(QStringLiteral("Y"));
+    const QStringList totals = page(QStringLiteral("N"), totalsMessages);
+    QStringList detailed = page(QStringLiteral("Y"), detailedMessages);
+    QCOMPARE(totalsMessages.size(), told);
+    QCOMPARE(totalsMessages, detailedMessages);
     // A detail or heading row is a block whose closing cells are empty.
     for (qsizetype i = 0; i < detailed.size();) {
         const qsizetype end = detailed.indexOf(QStringLiteral(" </tr>"), i);
