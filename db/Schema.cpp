@@ -535,6 +535,15 @@ QStringList serverIndexStatements(const Dialect &d)
     }
     for (QString &s : out)
         s.prepend(QStringLiteral("CREATE INDEX IF NOT EXISTS "));
+    // The planner cannot see through the folding of a situation or a type, and took
+    // "open or received" to be a handful of titles in the year: told how the folded
+    // texts are spread, it reads a year's titles in one pass instead of sending
+    // helpers after them.
+    for (const char *title : {"CRE200", "CAP100"})
+        for (const char *column : {"SITTIT", "TIPTIT"})
+            out << QStringLiteral("CREATE STATISTICS IF NOT EXISTS ST_%1_%2 ON (%3) FROM %1")
+                       .arg(QLatin1String(title), QLatin1String(column),
+                            d.foldedOperand(QLatin1String(column)));
     return out;
 }
 
