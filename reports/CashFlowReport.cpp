@@ -174,13 +174,31 @@ struct DayTitle {
 // the engine in one statement for the whole period (not one a day, which on a
 // server costs a round trip each). Within a day they come in the order they were
 // entered, as the day's own statement gave them.
-QString rangeStatement(const Dialect &d, const Side &side, bool onlyOpen, bool onlyReal)
+//
+// Without the listing only each day's sums count. A server then sums the titles
+// where they are, by day and situation, in exact units, and sends a few rows a day
+// rather than every title; each sum comes with the number of titles whose amount is
+// empty, each of which is told as a title's would be.
+QString rangeStatement(const Dialect &d, const Side &side, const Parameters &p, bool grouped)
 {
     const auto quoted = [](const QString &text) { return QStringLiteral("'%1'").arg(text); };
-    QString sql = QStringLiteral("SELECT NUMTIT, DATVEN, SITTIT, VLRTIT, %1 FROM %2 WHERE DATVEN "
-                                 ">= %3 AND DATVEN <= %4 AND ")
-                      .arg(side.settledColumn, side.table, d.param(1, ColumnKind::Date),
-                           d.param(2, ColumnKind::Date));
+    const auto sum = [&](const QString &column) {
+        return QStringLiteral("COALESCE(%1, 0)")
+            .arg(d.unitsOf(QStringLiteral("SUM(%1)").arg(column)));
+    };
+    const auto empties = [](const QString &column) {
+        return QStringLiteral("COUNT(*) - COUNT(%1)").arg(column);
+    };
+    const QString columns =
+        grouped ? QStringLiteral("'', DATVEN, SITTIT, %1, %2, %3, %4")
+                      .arg(sum(QStringLiteral("VLRTIT")), sum(side.settledColumn),
+                           empties(QStringLiteral("VLRTIT")), empties(side.settledColumn))
+                : QStringLiteral("NUMTIT, DATVEN, SITTIT, VLRTIT, ") + side.settledColumn;
+    QString sql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE DATVEN >= %3 AND DATVEN <= %4 AND ")
+            .arg(columns, side.table, d.param(1, ColumnKind::Date), d.param(2, ColumnKind::Date));
+    const bool onlyOpen = p.onlyOpen;
+    const bool onlyReal = p.onlyReal;
     const QString open = d.textEquals(QStringLiteral("SITTIT"), quoted(Situation::Open));
     sql += onlyOpen ? QStringLiteral("(%1)").arg(open)
                     : QStringLiteral("((%1) OR (%2))")
@@ -188,22 +206,24 @@ QString rangeStatement(const Dialect &d, const Side &side, bool onlyOpen, bool o
     if (onlyReal)
         sql += QStringLiteral(" AND ") +
                d.textEquals(QStringLiteral("TIPTIT"), quoted(TitleType::Real));
-    return sql + QStringLiteral(" ORDER BY DATVEN, rowid");
+    return sql + (grouped ? QStringLiteral(" GROUP BY DATVEN, SITTIT ORDER BY DATVEN")
+                          : QStringLiteral(" ORDER BY DATVEN, rowid"));
 }
 
 class SideTitles
 {
 public:
     SideTitles(Database &db, const Side &side, const Parameters &p, Dialogs &dialogs)
-        : m_side(side), m_st(db, rangeStatement(db.dialect(), side, p.onlyOpen, p.onlyReal)),
-          m_dialogs(dialogs)
+        : m_side(side), m_grouped(!db.dialect().isSqlite() && !p.detailed),
+          m_st(db, rangeStatement(db.dialect(), side, p, m_grouped)), m_dialogs(dialogs)
     {
         m_st.bind(1, Values::isoFromDate(p.period.startDate.addDays(1)));
         m_st.bind(2, Values::isoFromDate(p.period.endDate));
         m_onRow = m_st.step();
     }
 
-    // Reads the next title due on `day` into `title`; false when the day has no more.
+    // Reads the next title (or sum of titles) due on `day` into `title`; false when
+    // the day has no more.
     // The days are asked for in order; rows of a day not asked for (a date that
     // cannot be read) are passed over.
     bool next(const QDate &day, DayTitle &title)
@@ -218,10 +238,15 @@ public:
                 // A title whose amount cannot be read counts as nothing, after the
                 // message.
                 title.value = Money();
-                if (const auto v = statementMoney(m_st, column, ColumnKind::Amount))
+                if (m_grouped) {
+                    title.value = Money::fromUnits(m_st.int64(column));
+                    for (qint64 empty = m_st.int64(column + 2); empty > 0; --empty)
+                        m_dialogs.showMessage(ReportPrompts::invalidNumberMessage());
+                } else if (const auto v = statementMoney(m_st, column, ColumnKind::Amount)) {
                     title.value = *v;
-                else
+                } else {
                     m_dialogs.showMessage(ReportPrompts::invalidNumberMessage());
+                }
                 title.number = m_st.text(0, ColumnKind::Text);
                 title.due = due;
                 m_onRow = m_st.step();
@@ -234,6 +259,7 @@ public:
 
 private:
     const Side &m_side;
+    const bool m_grouped;
     SqlStatement m_st;
     Dialogs &m_dialogs;
     bool m_onRow = false;

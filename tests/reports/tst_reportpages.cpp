@@ -19,6 +19,9 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <QSet>
+
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -174,6 +177,8 @@ private slots:
     void titleStatements();
     void resultTotalsWithoutDetail_data();
     void resultTotalsWithoutDetail();
+    void cashFlowTellsEachEmptyAmount_data();
+    void cashFlowTellsEachEmptyAmount();
 };
 
 void TestReportPages::pages_data()
@@ -649,6 +654,42 @@ void TestReportPages::resultTotalsWithoutDetail()
     }
     QVERIFY(!totals.isEmpty());
     QCOMPARE(totals, detailed);
+}
+
+void TestReportPages::cashFlowTellsEachEmptyAmount_data()
+{
+    QTest::addColumn<QString>("yesNo");
+    QTest::newRow("with the listing") << "YNN";
+    QTest::newRow("without it") << "NNN";
+}
+
+// Two received titles without the amount received and one open payable without its
+// value: each is told once and counts as nothing, whether the titles are listed or
+// only summed.
+void TestReportPages::cashFlowTellsEachEmptyAmount()
+{
+    QFETCH(QString, yesNo);
+    TestWorkspace ws;
+    for (const char *sql : {"INSERT INTO CRE200 (NUMTIT,DATVEN,VLRTIT,TIPTIT,SITTIT) VALUES "
+                            "('R1','2013-03-02',30,'Real','Aberto')",
+                            "INSERT INTO CRE200 (NUMTIT,DATVEN,VLRTIT,TIPTIT,SITTIT) VALUES "
+                            "('R2','2013-03-02',40,'Real','Recebido')",
+                            "INSERT INTO CRE200 (NUMTIT,DATVEN,VLRTIT,TIPTIT,SITTIT) VALUES "
+                            "('R3','2013-03-03',50,'Real','Recebido')",
+                            "INSERT INTO CAP100 (NUMTIT,DATVEN,TIPTIT,SITTIT) VALUES "
+                            "('P1','2013-03-03','Real','Aberto')"})
+        ws.exec(QString::fromUtf8(sql));
+    ScriptedDialogs dialogs;
+    script(dialogs, yesNo, {"01/03/2013", "03/03/2013", "100"});
+    QVERIFY(guarded([&] { CashFlowReport::run(ws.data(), dialogs, today); }));
+    QCOMPARE(dialogs.messages.size(), 3);
+    QCOMPARE(QSet<QString>(dialogs.messages.cbegin(), dialogs.messages.cend()).size(), 1);
+    QFile written(CashFlowReport::fileName());
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    // The balance that the day ends with: the opening 100 and the open title's 30.
+    const QStringList lines = QString::fromLatin1(written.readAll()).split(QStringLiteral("\r\n"));
+    QVERIFY(std::any_of(lines.cbegin(), lines.cend(),
+                        [](const QString &line) { return line.trimmed() == "130,00"; }));
 }
 
 QTEST_MAIN(TestReportPages)
