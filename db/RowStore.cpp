@@ -13,8 +13,9 @@
 #include <utility>
 
 namespace {
-constexpr int blockRows = 64;     // rows read per trip to the engine
-constexpr int cacheLimit = 16384; // rows kept per table before the cache starts over
+constexpr int blockRows = 64;                   // rows read per trip to the engine
+constexpr int cacheLimit = 16384;               // rows kept per table before the cache starts over
+constexpr qint64 maxReserved = qint64(1) << 24; // room made at most, in rowids, before a read
 
 const std::shared_ptr<const std::vector<qint64>> &noRowIds()
 {
@@ -48,11 +49,23 @@ std::optional<Database::ChangeStamp> stableStamp(Database &db)
 
 std::vector<qint64> readTableRowIds(const Database &db, const TableInfo &table)
 {
+    std::vector<qint64> ids;
+    // Room for every rowid between the least and the greatest, found through the
+    // table's key at once: room grown as they come would take twice the memory at
+    // its peak, and copies. A table whose rowids are spread far apart grows instead.
+    SqlStatement span(db, QStringLiteral("SELECT (SELECT max(rowid) FROM %1) - "
+                                         "(SELECT min(rowid) FROM %1) + 1")
+                              .arg(table.name));
+    if (span.step() && !span.isNull(0)) {
+        const qint64 n = span.int64(0);
+        if (n > 0 && n <= maxReserved)
+            ids.reserve(size_t(n));
+    }
+    span.reset();
     // From the table's own pages, in their order: a damaged page of the table is
     // found when the table is opened (at the start), not when its row is first shown.
     // A smaller index read and sorted is a little quicker, but leaves the table's
     // pages unread.
-    std::vector<qint64> ids;
     SqlStatement st(db, QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(table.name));
     while (st.step())
         ids.push_back(st.int64(0));
