@@ -540,6 +540,28 @@ void stockBackup(const QString &path, const QString &target)
     sqlite3_close(source);
 }
 
+// What the program leaves at its close: the file sealed, its daily totals trusted by
+// the next start. Opened first, as by the program, the totals are checked and mended
+// when another program wrote the file.
+void sealAsAtClose(const QString &path)
+{
+    Database db;
+    db.open(path);
+    TotalsSeal::seal(db);
+}
+
+// A write by another program: the file's header moves on past its seal, and the next
+// start checks the daily totals against the rows first.
+void writeAsAnotherProgram(const QString &path)
+{
+    sqlite3 *h = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) ==
+        SQLITE_OK)
+        sqlite3_exec(h, "CREATE TABLE BENCH_OUTRO (X); DROP TABLE BENCH_OUTRO", nullptr, nullptr,
+                     nullptr);
+    sqlite3_close(h);
+}
+
 int measureOpen(const QString &path, const QString &copy)
 {
     const auto [rssBefore, hwmBefore] = memoryKb();
@@ -1344,6 +1366,12 @@ int main(int argc, char **argv)
             out.hwmMb = medianOf(hwmMb);
             return out;
         };
+        // The start the user meets every day is on the file as the program sealed it at
+        // its last close; a file another program wrote since (the bench, when it made
+        // it) has its daily totals checked first, figure (j).
+        writeAsAnotherProgram(path);
+        const Start unsealed = measureStart(QString());
+        sealAsAtClose(path);
         const Start plain = measureStart(QString());
         // Stock: what every whole-table dataset must at least read at the start, the
         // row identities of its table in order.
@@ -1357,6 +1385,8 @@ int main(int argc, char **argv)
         row("(a) memory VmRSS after open", QString::asprintf("%.0f MB", plain.rssMb), "200 MB");
         row("(a) memory VmHWM (peak)", QString::asprintf("%.0f MB", plain.hwmMb), "200 MB");
         row("    (VmRSS before the open)", QString::asprintf("%.0f MB", plain.baseMb));
+        row("    (same, file written by another program)", ms(unsealed.ms), QString(), QString(),
+            ratio(unsealed.ms, plain.ms));
         // The program starts its copy three seconds after the window is up, so its
         // start is the one above; this is the copy's thread from the first instant.
         const Start beside = measureStart(QStringLiteral("beside"));

@@ -6,6 +6,8 @@
 #include "db/TextFold.h"
 #include "db/Values.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // Result columns named by the engine, for a statement whose list the translator
@@ -151,10 +153,31 @@ bool QueryDataset::needsUnfolded(const TranslatedSql &t) const
     return false;
 }
 
+const TableInfo *QueryDataset::wholeTable()
+{
+    static const QRegularExpression whole(
+        QStringLiteral(R"(^\s*SELECT\s+\*\s+FROM\s+(\w+)\s*;?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const TranslatedSql &t = translated();
+    if (t.rowIdSql.isEmpty() || t.tables.size() != 1 || !m_params.isEmpty())
+        return nullptr;
+    const QRegularExpressionMatch m = whole.match(m_sql);
+    if (!m.hasMatch())
+        return nullptr;
+    const TableInfo *table = Schema::table(m.captured(1));
+    return table && table == Schema::table(t.tables.first()) ? table : nullptr;
+}
+
 QVector<ColumnInfo> QueryDataset::readSnapshot(const QString &sql, bool byRowId,
                                                const QVector<QVariant> &values)
 {
     const TranslatedSql &t = translated();
+    if (const TableInfo *table = byRowId ? wholeTable() : nullptr) {
+        // The same rowids as the table's own dataset, read once while nothing is
+        // written in between.
+        rows().setRowIds(table, RowStore::tableRowIds(database(), *table));
+        return {};
+    }
     const auto st = database().statements().acquire(sql);
     st->bindAll(values);
     if (byRowId) {

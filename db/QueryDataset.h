@@ -50,6 +50,9 @@ private:
     // Whether the file holds key values that the statement's key equalities can
     // only find in their unfolded form.
     bool needsUnfolded(const TranslatedSql &t) const;
+    // The table whose rows the statement lists whole, in their stored order (SELECT *
+    // FROM the table, and nothing more), else nullptr.
+    const TableInfo *wholeTable();
     // Whether the engine names the statement's result columns before running it.
     bool cursorDescribes(const QString &sql);
     // Reads the result into the snapshot; returns the result's columns as the engine

@@ -5,12 +5,100 @@
 
 #include <QStringList>
 
+#include <iterator>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
 
 namespace {
-constexpr int blockRows = 64;     // rows read per trip to the engine
-constexpr int cacheLimit = 16384; // rows kept per table before the cache starts over
+constexpr int blockRows = 64;                   // rows read per trip to the engine
+constexpr int cacheLimit = 16384;               // rows kept per table before the cache starts over
+constexpr qint64 maxReserved = qint64(1) << 24; // room made at most, in rowids, before a read
+
+const std::shared_ptr<const std::vector<qint64>> &noRowIds()
+{
+    static const std::shared_ptr<const std::vector<qint64>> none =
+        std::make_shared<std::vector<qint64>>();
+    return none;
+}
+
+// The table snapshots that some store still holds, by the open they were read in
+// (every open of any connection is a new one) and the table's name. A store that
+// changes a snapshot nobody else holds takes it over, and it is no longer kept.
+struct KeptRowIds {
+    Database::ChangeStamp stamp;
+    std::weak_ptr<std::vector<qint64>> rowIds;
+};
+std::mutex keptMutex;
+std::map<std::pair<quint64, QString>, KeptRowIds> kept;
+
+// A stamp that says nothing was written since it was taken, once it is taken again
+// equal: outside a transaction of this connection's (whose writes may yet be
+// rolled back, leaving its counts where they are) and with both counts known.
+std::optional<Database::ChangeStamp> stableStamp(Database &db)
+{
+    if (db.inWrite())
+        return std::nullopt;
+    const Database::ChangeStamp stamp = db.changeStamp();
+    if (stamp.own < 0 || stamp.others < 0)
+        return std::nullopt;
+    return stamp;
+}
+
+std::vector<qint64> readTableRowIds(const Database &db, const TableInfo &table)
+{
+    std::vector<qint64> ids;
+    // Room for every rowid between the least and the greatest, found through the
+    // table's key at once: room grown as they come would take twice the memory at
+    // its peak, and copies. A table whose rowids are spread far apart grows instead.
+    SqlStatement span(db, QStringLiteral("SELECT (SELECT max(rowid) FROM %1) - "
+                                         "(SELECT min(rowid) FROM %1) + 1")
+                              .arg(table.name));
+    if (span.step() && !span.isNull(0)) {
+        const qint64 n = span.int64(0);
+        if (n > 0 && n <= maxReserved)
+            ids.reserve(size_t(n));
+    }
+    span.reset();
+    // From the table's own pages, in their order: a damaged page of the table is
+    // found when the table is opened (at the start), not when its row is first shown.
+    // A smaller index read and sorted is a little quicker, but leaves the table's
+    // pages unread.
+    SqlStatement st(db, QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(table.name));
+    while (st.step())
+        ids.push_back(st.int64(0));
+    return ids;
+}
+
 } // namespace
+
+RowStore::RowStore(const Database &db) : m_db(db), m_rowIds(noRowIds()) {}
+
+std::shared_ptr<const std::vector<qint64>> RowStore::tableRowIds(Database &db,
+                                                                 const TableInfo &table)
+{
+    const std::optional<Database::ChangeStamp> before = stableStamp(db);
+    const std::pair<quint64, QString> key{before ? before->opening : 0, table.name};
+    if (before) {
+        const std::lock_guard lock(keptMutex);
+        for (auto it = kept.begin(); it != kept.end();)
+            it = it->second.rowIds.expired() ? kept.erase(it) : std::next(it);
+        const auto it = kept.find(key);
+        if (it != kept.end() && it->second.stamp == *before)
+            if (auto shared = it->second.rowIds.lock())
+                return shared;
+    }
+    auto ids = std::make_shared<std::vector<qint64>>(readTableRowIds(db, table));
+    // Kept only when nothing was written while they were read.
+    const std::optional<Database::ChangeStamp> after = stableStamp(db);
+    if (before && after && *before == *after) {
+        const std::lock_guard lock(keptMutex);
+        kept[key] = KeptRowIds{*before, ids};
+    }
+    return ids;
+}
 
 void RowStore::setTables(const QVector<const TableInfo *> &tables)
 {
@@ -26,9 +114,46 @@ void RowStore::setRowIds(const QVector<const TableInfo *> &tables, std::vector<q
 {
     clear();
     setTables(tables);
-    m_rowIds = std::move(rowIds);
+    auto own = std::make_shared<std::vector<qint64>>(std::move(rowIds));
+    m_ownIds = own.get();
+    m_rowIds = std::move(own);
     m_cache = QVector<QHash<qint64, QVector<QVariant>>>(tables.size());
     m_last = nullptr;
+}
+
+void RowStore::setRowIds(const TableInfo *table, std::shared_ptr<const std::vector<qint64>> rowIds)
+{
+    clear();
+    setTables({table});
+    m_rowIds = rowIds ? std::move(rowIds) : noRowIds();
+    m_cache = QVector<QHash<qint64, QVector<QVariant>>>(1);
+    m_last = nullptr;
+}
+
+std::vector<qint64> &RowStore::ownRowIds()
+{
+    if (m_ownIds)
+        return *m_ownIds;
+    {
+        const std::lock_guard lock(keptMutex);
+        // A kept snapshot is handed to another store only under this lock: one that
+        // this store alone holds is taken over without a copy, and kept no more.
+        if (m_rowIds.use_count() == 1) {
+            for (auto it = kept.begin(); it != kept.end();) {
+                const auto &other = it->second.rowIds;
+                const bool same = !other.owner_before(m_rowIds) && !m_rowIds.owner_before(other);
+                it = same || other.expired() ? kept.erase(it) : std::next(it);
+            }
+            // Every snapshot is made changeable (see tableRowIds), only handed out
+            // as read-only.
+            m_ownIds = std::const_pointer_cast<std::vector<qint64>>(m_rowIds).get();
+            return *m_ownIds;
+        }
+    }
+    auto own = std::make_shared<std::vector<qint64>>(*m_rowIds);
+    m_ownIds = own.get();
+    m_rowIds = std::move(own);
+    return *m_ownIds;
 }
 
 void RowStore::setValues(QVector<QVector<QVariant>> rows)
@@ -43,7 +168,8 @@ void RowStore::clear()
     m_tables.clear();
     m_columnTable.clear();
     m_columnOffset.clear();
-    m_rowIds.clear();
+    m_rowIds = noRowIds();
+    m_ownIds = nullptr;
     m_values.clear();
     m_cache.clear();
     m_last = nullptr;
@@ -126,7 +252,7 @@ int RowStore::count() const
     takeSnapshot();
     if (!byRowId())
         return int(m_values.size());
-    return int(m_rowIds.size() / size_t(m_tables.size()));
+    return int(m_rowIds->size() / size_t(m_tables.size()));
 }
 
 const TableInfo *RowStore::tableOf(int column) const
@@ -138,7 +264,7 @@ const TableInfo *RowStore::tableOf(int column) const
 
 qint64 RowStore::rowId(int row, int table) const
 {
-    return m_rowIds[size_t(row) * size_t(m_tables.size()) + size_t(table)];
+    return (*m_rowIds)[size_t(row) * size_t(m_tables.size()) + size_t(table)];
 }
 
 void RowStore::remember(int table, qint64 id, const QVector<QVariant> &values)

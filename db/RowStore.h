@@ -21,16 +21,27 @@ class SqlStatement;
 // statement (a cursor): only the row under it is readable, columns are read as they
 // are asked for, and nothing is kept. Any other access turns the cursor into a
 // snapshot first, through the function given with it.
+//
+// The rowids of a whole table are read once for every store that asks for them
+// while nothing is written to the file (tableRowIds): the table's dataset and a
+// query listing the whole table, opened together, hold one snapshot. A store that
+// changes its rowids (an insert, a delete) copies a snapshot another still holds.
 class RowStore
 {
 public:
-    explicit RowStore(const Database &db) : m_db(db) {}
+    explicit RowStore(const Database &db);
     ~RowStore() { releaseCursor(); }
     RowStore(const RowStore &) = delete;
     RowStore &operator=(const RowStore &) = delete;
 
     // Rows by identity: the columns are each table's columns in turn.
     void setRowIds(const QVector<const TableInfo *> &tables, std::vector<qint64> rowIds);
+    // The same for one table, with rowids from tableRowIds that other stores may hold.
+    void setRowIds(const TableInfo *table, std::shared_ptr<const std::vector<qint64>> rowIds);
+    // Every rowid of `table`, in order. While nothing is written to the file, through
+    // this connection or another, every caller gets the one snapshot read first.
+    static std::shared_ptr<const std::vector<qint64>> tableRowIds(Database &db,
+                                                                  const TableInfo &table);
     // Rows by value.
     void setValues(QVector<QVector<QVariant>> rows);
     void clear();
@@ -54,8 +65,11 @@ public:
     // Table that holds a column (by rowid only), or nullptr.
     const TableInfo *tableOf(int column) const; // also for a cursor
     qint64 rowId(int row, int table = 0) const;
-    // The rowids of a one-table store, in order; the owner keeps them sorted.
-    std::vector<qint64> &rowIds() { return m_rowIds; }
+    // The rowids of a one-table store, in order.
+    const std::vector<qint64> &rowIds() const { return *m_rowIds; }
+    // The same, to be changed in place by the owner, who keeps them sorted; a
+    // snapshot that other stores may hold is copied first.
+    std::vector<qint64> &ownRowIds();
 
     QVector<QVariant> row(int row, int columnCount) const;
     QVariant cell(int row, int column) const;
@@ -70,9 +84,12 @@ private:
 
     const Database &m_db;
     QVector<const TableInfo *> m_tables;
-    QVector<int> m_columnTable;   // table of each column
-    QVector<int> m_columnOffset;  // column's position within its table
-    std::vector<qint64> m_rowIds; // row-major, one per table
+    QVector<int> m_columnTable;  // table of each column
+    QVector<int> m_columnOffset; // column's position within its table
+    // Row-major, one per table; never null. `m_ownIds` is the same vector when this
+    // store alone may change it, else null.
+    std::shared_ptr<const std::vector<qint64>> m_rowIds;
+    std::vector<qint64> *m_ownIds = nullptr;
     QVector<QVector<QVariant>> m_values;
     mutable QVector<QHash<qint64, QVector<QVariant>>> m_cache;
     // The row read last, so that its cells are found without a lookup each.

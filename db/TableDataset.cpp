@@ -18,24 +18,11 @@ TableDataset::TableDataset(Database &db, const QString &tableName, QObject *pare
     setObjectName(m_table->name);
 }
 
-std::vector<qint64> TableDataset::readRowIds() const
-{
-    // Without an order the engine reads the rowids from its smallest index, a
-    // fraction of the table's pages; they are put in order here.
-    std::vector<qint64> ids;
-    SqlStatement st(database(), QStringLiteral("SELECT rowid FROM %1").arg(m_table->name));
-    while (st.step())
-        ids.push_back(st.int64(0));
-    if (!std::is_sorted(ids.begin(), ids.end()))
-        std::sort(ids.begin(), ids.end());
-    return ids;
-}
-
 void TableDataset::open()
 {
     if (isActive())
         return;
-    rows().setRowIds({m_table}, readRowIds());
+    rows().setRowIds(m_table, RowStore::tableRowIds(database(), *m_table));
     setSnapshot(m_table->columns, 0);
 }
 
@@ -54,14 +41,14 @@ void TableDataset::refresh()
     checkBrowseMode();
     const qint64 currentId = recNo() >= 0 ? rows().rowId(recNo()) : -1;
     const int currentRow = recNo();
-    std::vector<qint64> ids = readRowIds();
+    const auto ids = RowStore::tableRowIds(database(), *m_table);
     int row = currentRow;
     if (currentId >= 0) {
-        const auto it = std::lower_bound(ids.begin(), ids.end(), currentId);
-        if (it != ids.end() && *it == currentId)
-            row = int(it - ids.begin());
+        const auto it = std::lower_bound(ids->begin(), ids->end(), currentId);
+        if (it != ids->end() && *it == currentId)
+            row = int(it - ids->begin());
     }
-    rows().setRowIds({m_table}, std::move(ids));
+    rows().setRowIds(m_table, ids);
     setSnapshot(m_table->columns, std::max(row, 0));
 }
 
@@ -74,7 +61,7 @@ qint64 TableDataset::currentRowId() const
 
 int TableDataset::positionOf(qint64 id) const
 {
-    const auto &ids = const_cast<TableDataset *>(this)->rows().rowIds();
+    const auto &ids = rows().rowIds();
     const auto it = std::lower_bound(ids.begin(), ids.end(), id);
     return (it != ids.end() && *it == id) ? int(it - ids.begin()) : -1;
 }
@@ -326,7 +313,7 @@ void TableDataset::postRecord()
     rows().remember(0, id, stored);
     clearEditBuffer();
     if (inserted) {
-        auto &ids = rows().rowIds();
+        auto &ids = rows().ownRowIds();
         auto it = std::lower_bound(ids.begin(), ids.end(), id);
         // The engine gives the rowid of a last row that another program removed to the
         // next insert; the snapshot's entry for the removed row must not become a
@@ -364,7 +351,7 @@ void TableDataset::deleteRecord()
         throw;
     }
     m_original.clear();
-    auto &ids = rows().rowIds();
+    auto &ids = rows().ownRowIds();
     ids.erase(ids.begin() + row);
     emit rowsReset();
     setCurrent(std::min(row, recordCount() - 1));

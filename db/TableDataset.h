@@ -36,7 +36,6 @@ protected:
 private:
     bool findRow(const QVector<int> &columns, const QStringList &values, LocateOptions options,
                  bool prefix, int &row);
-    std::vector<qint64> readRowIds() const;
     // `lock`: for a check that a write follows.
     QVector<QVariant> readStoredRow(qint64 id, bool lock = false) const;
     // Runs `write` in a transaction of its own, or as a step of the caller's. A write

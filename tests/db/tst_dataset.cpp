@@ -171,6 +171,14 @@ private slots:
     void writeWaitsForOtherWriter_data();
     void writeWaitsForOtherWriter();
 
+    // One table read by two datasets
+    void tableRowIdsReusedWhileUnwritten_data();
+    void tableRowIdsReusedWhileUnwritten();
+    void wholeTableQueryBesideTable_data();
+    void wholeTableQueryBesideTable();
+    void writeSeenByTheOtherAfterRefresh_data();
+    void writeSeenByTheOtherAfterRefresh();
+
 private:
     Database &db() { return m_ws->database(); }
     void seedAccounts(); // TES300: 1 Caixa, 2 Banco, 3 Itaú
@@ -1587,6 +1595,218 @@ void TestDataset::writeWaitsForOtherWriter()
     QCOMPARE(otherError, QString());
     QCOMPARE(mine.state(), DatasetState::Browse);
     QCOMPARE(DbTest::columnValues(db(), "TES300", "DESCON"), stored);
+}
+
+// ---------------------------------------------------------------------------------
+// One table read by two datasets
+
+namespace {
+
+QVector<qint64> storedRowIds(Database &db, const QString &table)
+{
+    QVector<qint64> ids;
+    for (const auto &row :
+         db.select(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(table)))
+        ids << row.value(0).toLongLong();
+    return ids;
+}
+
+QVector<qint64> asVector(const std::vector<qint64> &ids)
+{
+    return QVector<qint64>(ids.begin(), ids.end());
+}
+
+// The second column of every row, first to last.
+QStringList secondColumn(Dataset &ds)
+{
+    QStringList out;
+    for (ds.first(); !ds.eof(); ds.next())
+        out << ds.fieldText(1);
+    return out;
+}
+
+} // namespace
+
+void TestDataset::tableRowIdsReusedWhileUnwritten_data()
+{
+    QTest::addColumn<QString>("between"); // what happens between the two reads
+    QTest::addColumn<bool>("reused");
+
+    QTest::newRow("nothing") << "nothing" << true;
+    QTest::newRow("a row inserted") << "insert" << false;
+    QTest::newRow("a row removed") << "delete" << false;
+    QTest::newRow("an insert rolled back") << "rollback" << false;
+    // Read while a write of this connection's is open: the rows it had added are gone
+    // once it is rolled back, though the connection's count of changes stays.
+    QTest::newRow("read inside a write rolled back") << "read in rollback" << false;
+    QTest::newRow("another connection's insert") << "other insert" << false;
+    QTest::newRow("another connection's delete") << "other delete" << false;
+}
+
+void TestDataset::tableRowIdsReusedWhileUnwritten()
+{
+    QFETCH(QString, between);
+    QFETCH(bool, reused);
+    seedAccounts();
+    Database other;
+    m_ws->openOther(other);
+    const TableInfo &table = *Schema::table("TES300");
+
+    std::shared_ptr<const std::vector<qint64>> first;
+    if (between == QLatin1String("read in rollback")) {
+        db().beginImmediate();
+        DbTest::insertRow(db(), "TES300", {{"NUMCON", "9"}, {"DESCON", "Desfeita"}});
+        first = RowStore::tableRowIds(db(), table);
+        QCOMPARE(first->size(), size_t(4));
+        db().rollback();
+    } else {
+        first = RowStore::tableRowIds(db(), table);
+        QCOMPARE(asVector(*first), storedRowIds(db(), "TES300"));
+    }
+    if (between == QLatin1String("insert"))
+        DbTest::insertRow(db(), "TES300", {{"NUMCON", "4"}});
+    else if (between == QLatin1String("delete"))
+        db().exec("DELETE FROM TES300 WHERE NUMCON = '2'");
+    else if (between == QLatin1String("rollback")) {
+        db().beginImmediate();
+        DbTest::insertRow(db(), "TES300", {{"NUMCON", "4"}});
+        db().rollback();
+    } else if (between == QLatin1String("other insert"))
+        DbTest::insertRow(other, "TES300", {{"NUMCON", "4"}});
+    else if (between == QLatin1String("other delete"))
+        other.exec("DELETE FROM TES300 WHERE NUMCON = '1'");
+
+    const auto second = RowStore::tableRowIds(db(), table);
+    QCOMPARE(second == first, reused);
+    QCOMPARE(asVector(*second), storedRowIds(db(), "TES300"));
+}
+
+void TestDataset::wholeTableQueryBesideTable_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("how"); // "table first", "query first", "read forward"
+    QTest::addColumn<QStringList>("rows");
+
+    const QStringList stored{"Caixa", "Banco", "Itaú"};
+    QTest::newRow("whole table after the table") << "SELECT * FROM TES300"
+                                                 << "table first" << stored;
+    QTest::newRow("whole table before the table") << "SELECT * FROM TES300"
+                                                  << "query first" << stored;
+    QTest::newRow("whole table, counted while read forward") << "SELECT * FROM TES300"
+                                                             << "read forward" << stored;
+    QTest::newRow("lower case, semicolon") << "select * from tes300 ;"
+                                           << "table first" << stored;
+    QTest::newRow("ordered by name") << "SELECT * FROM TES300 ORDER BY DESCON"
+                                     << "table first" << QStringList{"Banco", "Caixa", "Itaú"};
+    QTest::newRow("ordered backwards") << "SELECT * FROM TES300 ORDER BY NUMCON DESC"
+                                       << "query first" << QStringList{"Itaú", "Banco", "Caixa"};
+    QTest::newRow("with a condition") << "SELECT * FROM TES300 WHERE NUMCON <> '2'"
+                                      << "table first" << QStringList{"Caixa", "Itaú"};
+    QTest::newRow("with a parameter") << "SELECT * FROM TES300 WHERE NUMCON = :N"
+                                      << "table first" << QStringList{"Banco"};
+    QTest::newRow("another table") << "SELECT * FROM PES085"
+                                   << "table first" << QStringList();
+}
+
+void TestDataset::wholeTableQueryBesideTable()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, how);
+    QFETCH(QStringList, rows);
+    seedAccounts();
+    TableDataset table(db(), "TES300");
+    QueryDataset query(db());
+    query.setSql(sql);
+    if (query.paramCount() > 0)
+        query.setParamText(0, "2");
+    if (how == QLatin1String("query first")) {
+        query.open();
+        table.open();
+    } else {
+        table.open();
+        if (how == QLatin1String("read forward")) {
+            ControlsDisabled quiet(query);
+            query.open();
+            query.next();
+            QCOMPARE(query.recordCount(), int(rows.size()));
+            QCOMPARE(query.fieldText(1), rows.value(1));
+        } else {
+            query.open();
+        }
+    }
+    QCOMPARE(query.recordCount(), int(rows.size()));
+    QCOMPARE(secondColumn(query), rows);
+    QCOMPARE(secondColumn(table), (QStringList{"Caixa", "Banco", "Itaú"}));
+}
+
+void TestDataset::writeSeenByTheOtherAfterRefresh_data()
+{
+    QTest::addColumn<QString>("write");
+    // Before their refresh: a row removed meanwhile reads as empty.
+    QTest::addColumn<QStringList>("tableBefore");
+    QTest::addColumn<QStringList>("queryBefore");
+    QTest::addColumn<QStringList>("after"); // both, once refreshed
+
+    const QStringList stored{"Caixa", "Banco", "Itaú"};
+    const QStringList added{"Caixa", "Banco", "Itaú", "Poupança"};
+    QTest::newRow("insert through the table") << "table insert" << added << stored << added;
+    QTest::newRow("delete through the table")
+        << "table delete" << QStringList{"Banco", "Itaú"} << QStringList{"", "Banco", "Itaú"}
+        << QStringList{"Banco", "Itaú"};
+    QTest::newRow("two deletes through the table")
+        << "table delete twice" << QStringList{"Itaú"} << QStringList{"", "", "Itaú"}
+        << QStringList{"Itaú"};
+    QTest::newRow("insert by a statement") << "statement insert" << stored << stored << added;
+    QTest::newRow("delete by another connection")
+        << "other delete" << QStringList{"Caixa", "", "Itaú"} << QStringList{"Caixa", "", "Itaú"}
+        << QStringList{"Caixa", "Itaú"};
+}
+
+void TestDataset::writeSeenByTheOtherAfterRefresh()
+{
+    QFETCH(QString, write);
+    QFETCH(QStringList, tableBefore);
+    QFETCH(QStringList, queryBefore);
+    QFETCH(QStringList, after);
+    seedAccounts();
+    Database other;
+    m_ws->openOther(other);
+    TableDataset table(db(), "TES300");
+    table.open();
+    QueryDataset query(db());
+    query.setSql("SELECT * FROM TES300");
+    query.open();
+
+    if (write == QLatin1String("table insert")) {
+        table.insert();
+        table.setFieldText("NUMCON", "4");
+        table.setFieldText("DESCON", "Poupança");
+        table.post();
+    } else if (write.startsWith(QLatin1String("table delete"))) {
+        table.first();
+        table.remove();
+        if (write.endsWith(QLatin1String("twice")))
+            table.remove();
+    } else if (write == QLatin1String("statement insert")) {
+        QueryDataset insert(db());
+        insert.setSql("INSERT INTO TES300 (NUMCON, DESCON) VALUES ('4', 'Poupança')");
+        QCOMPARE(insert.execSql(), 1);
+    } else if (write == QLatin1String("other delete")) {
+        other.exec("DELETE FROM TES300 WHERE NUMCON = '2'");
+    }
+
+    // Each keeps the rows it read until it is refreshed, whoever wrote.
+    QCOMPARE(secondColumn(table), tableBefore);
+    QCOMPARE(secondColumn(query), queryBefore);
+    query.refresh();
+    QCOMPARE(secondColumn(query), after);
+    table.refresh();
+    QCOMPARE(secondColumn(table), after);
+    // Refreshed again with nothing written in between, they still show the same.
+    query.refresh();
+    table.refresh();
+    QCOMPARE(secondColumn(query), after);
+    QCOMPARE(secondColumn(table), after);
 }
 
 QTEST_GUILESS_MAIN(TestDataset)
