@@ -182,17 +182,12 @@ struct DayTitle {
 QString rangeStatement(const Dialect &d, const Side &side, const Parameters &p, bool grouped)
 {
     const auto quoted = [](const QString &text) { return QStringLiteral("'%1'").arg(text); };
-    const auto sum = [&](const QString &column) {
-        return QStringLiteral("COALESCE(%1, 0)")
-            .arg(d.unitsOf(QStringLiteral("SUM(%1)").arg(column)));
-    };
-    const auto empties = [](const QString &column) {
-        return QStringLiteral("COUNT(*) - COUNT(%1)").arg(column);
-    };
+    // Grouped, each amount is two columns: the value's at 3 and 4, the settled
+    // amount's at 5 and 6.
     const QString columns =
-        grouped ? QStringLiteral("'', DATVEN, SITTIT, %1, %2, %3, %4")
-                      .arg(sum(QStringLiteral("VLRTIT")), sum(side.settledColumn),
-                           empties(QStringLiteral("VLRTIT")), empties(side.settledColumn))
+        grouped ? QStringLiteral("'', DATVEN, SITTIT, %1, %2")
+                      .arg(groupedAmount(d, QStringLiteral("VLRTIT")),
+                           groupedAmount(d, side.settledColumn))
                 : QStringLiteral("NUMTIT, DATVEN, SITTIT, VLRTIT, ") + side.settledColumn;
     QString sql =
         QStringLiteral("SELECT %1 FROM %2 WHERE DATVEN >= %3 AND DATVEN <= %4 AND ")
@@ -234,14 +229,15 @@ public:
             if (date && *date > day)
                 return false;
             if (date && *date == day) {
-                const int column = m_st.text(2, ColumnKind::Text) == m_side.settled ? 4 : 3;
+                const bool settled = m_st.text(2, ColumnKind::Text) == m_side.settled;
+                const int column = settled ? 4 : 3;
                 // A title whose amount cannot be read counts as nothing, after the
                 // message.
                 title.value = Money();
                 if (m_grouped) {
-                    title.value = Money::fromUnits(m_st.int64(column));
-                    for (qint64 empty = m_st.int64(column + 2); empty > 0; --empty)
+                    title.value = groupedMoney(m_st, settled ? 5 : 3, [&] {
                         m_dialogs.showMessage(ReportPrompts::invalidNumberMessage());
+                    });
                 } else if (const auto v = statementMoney(m_st, column, ColumnKind::Amount)) {
                     title.value = *v;
                 } else {

@@ -507,9 +507,7 @@ private:
             return columns.join(QStringLiteral(", "));
         QStringList out;
         for (const QString &c : columns)
-            out << QStringLiteral("COALESCE(%1, 0), COUNT(*) - COUNT(%2)")
-                       .arg(m_data.database().dialect().unitsOf(QStringLiteral("SUM(%1)").arg(c)),
-                            c);
+            out << groupedAmount(m_data.database().dialect(), c);
         return out.join(QStringLiteral(", "));
     }
 
@@ -526,10 +524,8 @@ private:
             add(sum, st, first + n);
             return;
         }
-        const int column = first + 2 * n;
-        sum += Money::fromUnits(st.int64(column));
-        for (qint64 empty = st.int64(column + 1); empty > 0; --empty)
-            m_dialogs.showMessage(ReportPrompts::invalidNumberMessage());
+        sum += groupedMoney(st, first + 2 * n,
+                            [&] { m_dialogs.showMessage(ReportPrompts::invalidNumberMessage()); });
     }
 
     // The name that `text` equals, as the engine compares them in a condition.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Dataset.h"
+#include "db/Dialect.h"
 #include "db/Money.h"
 #include "db/SqlStatement.h"
 #include "prompts/ProgressTask.h"
@@ -53,6 +54,25 @@ inline std::optional<Money> statementMoney(const SqlStatement &st, int column, C
     if (type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int)
         return Money::fromDouble(value.toDouble());
     return Money::parse(st.text(column, kind));
+}
+
+// A server sums a report's amounts where they are, grouped by the texts that decide
+// where they count, rather than sending every row only for it to be added up. An
+// amount column then comes as two: its sum in exact units, and the number of rows
+// where it is empty, each of which the report tells as it would tell the row.
+inline QString groupedAmount(const Dialect &d, const QString &column)
+{
+    return QStringLiteral("COALESCE(%1, 0), COUNT(*) - COUNT(%2)")
+        .arg(d.unitsOf(QStringLiteral("SUM(%1)").arg(column)), column);
+}
+
+// The sum of a grouped amount whose two columns begin at `column`, after telling
+// each of its empty rows through `tell`.
+template <typename Tell> Money groupedMoney(const SqlStatement &st, int column, Tell tell)
+{
+    for (qint64 empty = st.int64(column + 1); empty > 0; --empty)
+        tell();
+    return Money::fromUnits(st.int64(column));
 }
 
 // A report's own statement read forward once, each row told to the report's
