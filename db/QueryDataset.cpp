@@ -275,6 +275,21 @@ void QueryDataset::open()
     setSnapshot(columns, 0);
 }
 
+bool QueryDataset::openWithRowIds(std::vector<qint64> rowIds)
+{
+    close();
+    const TranslatedSql &t = translated();
+    if (t.verb != TranslatedSql::Verb::Select || t.rowIdSql.isEmpty() || t.tables.isEmpty() ||
+        rowIds.size() % std::size_t(t.tables.size()) != 0)
+        return false;
+    QVector<const TableInfo *> tables;
+    for (const QString &name : t.tables)
+        tables << Schema::table(name);
+    rows().setRowIds(tables, std::move(rowIds));
+    setSnapshot(t.resultColumns, 0);
+    return true;
+}
+
 void QueryDataset::close()
 {
     if (isActive())

@@ -4,6 +4,8 @@
 #include "db/Money.h"
 #include "db/SqlTranslator.h"
 
+#include <vector>
+
 // A statement with named parameters. Opened, it keeps a read-only snapshot of its
 // result rows; executed, it runs without rows (insert, update, delete).
 class QueryDataset : public Dataset
@@ -30,6 +32,11 @@ public:
     QVariant paramValue(const QString &name) const;
 
     void open();
+    // Opens the statement on rows that whoever ran the same query has just read, in
+    // the statement's order: the row identities of its tables, one per table for
+    // each row. False, and nothing opened, when the statement is not one read by row
+    // identity or the identities do not fit its tables.
+    bool openWithRowIds(std::vector<qint64> rowIds);
     void close();
     void refresh() override;
     // Runs the statement without result rows; returns the number of rows changed.

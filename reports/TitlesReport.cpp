@@ -211,13 +211,17 @@ struct TitleRow {
 };
 
 // The titles of the answers, read once, forward, straight from the engine. The
-// kind's title search query is opened on the same statement first, so that the
-// search grid shows the report's rows afterwards, however the report ends.
+// kind's title search query is left on the same statement, so that the search grid
+// shows the report's rows afterwards, however the report ends: after the last
+// title it is handed the rows' identities the report has read, in the grid's order
+// (reading them again cost a second pass over the titles, a second at fifty years);
+// a report that ends before, the query reads for itself.
 class TitleRows
 {
 public:
     TitleRows(QueryDataset &search, const Parameters &p, const QDate &today, ProgressTask &progress)
-        : m_st(search.database(), readingStatement(search.database().dialect(), p)),
+        : m_search(search),
+          m_st(search.database(), readingStatement(search.database().dialect(), p)),
           m_progress(progress), m_today(today),
           m_settled(p.receivable ? Situation::Received : Situation::Paid), m_byDate(!p.byName)
     {
@@ -226,7 +230,6 @@ public:
         search.setSql(sql);
         for (int i = 0; i < params.size(); ++i)
             search.setParamText(i, params[i]);
-        search.open();
 
         int param = 1;
         for (const ReportPrompts::TextFilter *filter : {&p.type, &p.expense, &p.situation})
@@ -263,10 +266,30 @@ public:
 
     // Reads the next title into `row`; false after the last one. A title whose due
     // or settlement date cannot be read stops the report with a message naming it.
+    ~TitleRows()
+    {
+        if (m_searchOpen)
+            return;
+        // The report stopped before its last title (cancelled, or a title it could
+        // not read, whose message is on its way): the grid reads the rows itself. A
+        // failure here would only hide that message.
+        try {
+            m_search.open();
+        } catch (...) {
+        }
+    }
+    TitleRows(const TitleRows &) = delete;
+    TitleRows &operator=(const TitleRows &) = delete;
+
     bool next(TitleRow &row)
     {
-        if (m_next == m_ready.size() && !fill())
+        if (m_next == m_ready.size() && !fill()) {
+            if (!std::exchange(m_searchOpen, true) && !m_search.openWithRowIds(std::move(m_ids)))
+                m_search.open();
             return false;
+        }
+        m_ids.push_back(m_ready[m_next].title);
+        m_ids.push_back(m_ready[m_next].party);
         row = std::move(m_ready[m_next++].row);
         m_progress.step(++m_count);
         const auto due = Values::parseDate(row.due);
@@ -380,6 +403,9 @@ private:
         return statementMoney(m_st, column, m_kinds[column]).value_or(Money());
     }
 
+    QueryDataset &m_search;
+    std::vector<qint64> m_ids; // the titles' and parties' identities, in page order
+    bool m_searchOpen = false;
     SqlStatement m_st;
     ProgressTask &m_progress;
     const QDate m_today;

@@ -368,6 +368,15 @@ void TestReportPages::cancelled()
     QVERIFY(page.open(QIODevice::ReadOnly));
     QCOMPARE(page.readAll(), older);
     QCOMPARE(QDir().entryList(QDir::Files).filter(file), QStringList{file});
+    // The titles' search grid shows the answers' rows however the report ends.
+    QFETCH(QString, query);
+    QFETCH(int, queryRows);
+    if (file == TitlesReport::fileName(TitleKind::Receivable) ||
+        file == TitlesReport::fileName(TitleKind::Payable)) {
+        const auto *q = ws.data().findChild<QueryDataset *>(query);
+        QVERIFY(q);
+        QCOMPARE(q->isActive() ? q->recordCount() : -1, queryRows);
+    }
 }
 
 void TestReportPages::unreadableSettlementDate_data()

@@ -225,6 +225,13 @@ private slots:
         // Titles of the party that does not exist are in neither.
         QVERIFY(shown.size() > 40 && shown.size() < 80);
         QCOMPARE(listed, shown);
+        // The grid was handed the rows the report read: read by the query itself,
+        // they are the same rows in the same order.
+        search->refresh();
+        QStringList reread;
+        for (search->first(); !search->eof(); search->next())
+            reread << search->fieldText(QStringLiteral("NUMTIT"));
+        QCOMPARE(reread, shown);
     }
 };
 
