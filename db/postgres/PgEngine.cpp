@@ -13,6 +13,8 @@
 #include <QSqlRecord>
 #include <QUuid>
 
+#include <cstdio>
+
 #include <libpq-fe.h>
 
 namespace {
@@ -117,7 +119,19 @@ public:
     bool isNull(int column) const override { return m_query.isNull(column); }
     QString text(int column, ColumnKind kind) const override
     {
-        const QVariant v = value(column);
+        const QVariant raw = m_query.value(column);
+        // A date the driver has read goes straight to the form the program shows,
+        // not through its stored form first (a report reads hundreds of thousands).
+        if (kind == ColumnKind::Date && raw.typeId() == QMetaType::QDate && !raw.isNull()) {
+            const QDate date = raw.toDate();
+            if (date.isValid() && date.year() >= 1000 && date.year() <= 9999) {
+                char out[11];
+                std::snprintf(out, sizeof out, "%02d/%02d/%04d", date.day(), date.month(),
+                              date.year());
+                return QString::fromLatin1(out, 10);
+            }
+        }
+        const QVariant v = StoredValue::normalised(raw);
         if (v.isNull())
             return QString();
         switch (v.typeId()) {
