@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 
 namespace {
 constexpr int blockRows = 64;                   // rows read per trip to the engine
+constexpr int walkRows = 1024;                  // the most a walk in row order reads per trip
 constexpr int cacheLimit = 16384;               // rows kept per table before the cache starts over
 constexpr qint64 maxReserved = qint64(1) << 24; // room made at most, in rowids, before a read
 
@@ -118,6 +120,7 @@ void RowStore::setRowIds(const QVector<const TableInfo *> &tables, std::vector<q
     m_ownIds = own.get();
     m_rowIds = std::move(own);
     m_cache = QVector<QHash<qint64, QVector<QVariant>>>(tables.size());
+    m_walks.clear();
     m_last = nullptr;
 }
 
@@ -127,6 +130,7 @@ void RowStore::setRowIds(const TableInfo *table, std::shared_ptr<const std::vect
     setTables({table});
     m_rowIds = rowIds ? std::move(rowIds) : noRowIds();
     m_cache = QVector<QHash<qint64, QVector<QVariant>>>(1);
+    m_walks.clear();
     m_last = nullptr;
 }
 
@@ -172,6 +176,7 @@ void RowStore::clear()
     m_ownIds = nullptr;
     m_values.clear();
     m_cache.clear();
+    m_walks.clear();
     m_last = nullptr;
 }
 
@@ -281,25 +286,36 @@ void RowStore::fetchBlock(int table, int row) const
     if (cache.size() > cacheLimit)
         cache.clear();
     const int rows = count();
+    // A walk through the rows in order (a report, a grid scrolled down) asks for
+    // the row after the last block each time: its blocks grow, so that a server is
+    // asked a few times rather than once every 64 rows. Any other row starts small.
+    Walk &walk = m_walks[table];
+    const int size = row == walk.next ? std::min(walk.size * 4, walkRows) : blockRows;
     std::vector<qint64> ids;
-    for (int r = row; r < rows && int(ids.size()) < blockRows; ++r) {
+    int r = row;
+    for (; r < rows && int(ids.size()) < size; ++r) {
         const qint64 id = rowId(r, table);
         if (!cache.contains(id))
             ids.push_back(id);
     }
+    walk = Walk{r, size};
     if (ids.empty())
         return;
-    // One statement per table, prepared once: the places left over take null.
+    // One statement per table and size, prepared once: the places left over take
+    // null.
     const TableInfo *t = m_tables[table];
-    static const QString marks = [] {
+    const auto marks = [](int count) {
         QStringList m;
-        for (int i = 1; i <= blockRows; ++i)
+        for (int i = 1; i <= count; ++i)
             m << QStringLiteral("?%1").arg(i);
         return m.join(QLatin1Char(','));
-    }();
-    const std::shared_ptr<SqlStatement> st =
-        m_db.statements().acquire(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
-                                      .arg(t->columnList(), t->name, marks));
+    };
+    static const QString small = marks(blockRows);
+    static const QString large = marks(walkRows);
+    const int places = int(ids.size()) <= blockRows ? blockRows : walkRows;
+    const std::shared_ptr<SqlStatement> st = m_db.statements().acquire(
+        QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
+            .arg(t->columnList(), t->name, places == blockRows ? small : large));
     for (size_t i = 0; i < ids.size(); ++i)
         st->bind(int(i) + 1, QVariant(ids[i]));
     const int columns = int(t->columns.size());

@@ -93,6 +93,13 @@ private:
     QVector<QVector<QVariant>> m_values;
     mutable QVector<QHash<qint64, QVector<QVariant>>> m_cache;
     // The row read last, so that its cells are found without a lookup each.
+    // Where a walk in row order of each table is expected next, and the rows its
+    // last block asked for.
+    struct Walk {
+        int next = -1;
+        int size = 16;
+    };
+    mutable QHash<int, Walk> m_walks;
     mutable const QVector<QVariant> *m_last = nullptr;
     mutable int m_lastTable = -1;
     mutable qint64 m_lastId = -1;
